@@ -1,0 +1,21 @@
+# Sourced by the other scripts: installs the Debian packages a step needs when they are missing.
+
+build_packages=(cmake g++ make pkg-config libbullet-dev libx11-dev libxft-dev libfontconfig-dev
+  libfreetype-dev libgl1 libglx-mesa0 libgl1-mesa-dri libglu1-mesa fonts-dejavu-core)
+test_packages=(libgtest-dev libgmock-dev libbenchmark-dev xvfb openbox xdotool wmctrl x11-utils
+  imagemagick tesseract-ocr tesseract-ocr-eng locales)
+
+as_root() {
+  if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+ensure_packages() {
+  local missing=() pkg
+  for pkg in "$@"; do
+    dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing missing packages: ${missing[*]}"
+  as_root apt-get update -qq
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
