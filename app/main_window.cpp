@@ -1,0 +1,49 @@
+#include "app/main_window.h"
+
+#include "platform/clock.h"
+#include "platform/gl_loader.h"
+#include "platform/random.h"
+#include "render/gl_context.h"
+
+TGLForm* GLForm = nullptr;
+PhysicsWorld* NewtonWorld = nullptr;
+
+namespace {
+const WindowSettings kMainWindowSettings{212, 151, 648, 514, "Quendrel"};
+constexpr char kEscape = 27;
+}  // namespace
+
+TGLForm::TGLForm() : TForm(kMainWindowSettings) {
+  OnCreate = [this](TObject* sender) { FormCreate(sender); };
+  OnDestroy = [this](TObject* sender) { FormDestroy(sender); };
+  OnKeyPress = [this](TObject* sender, char& key) { FormKeyPress(sender, key); };
+}
+
+void TGLForm::FormCreate(TObject*) {
+  LoadGLLibraries("libGL.so.1", "libGLU.so.1");
+  Randomize();
+  DC = GetDC(Handle());
+  RC = CreateMainWindowContext(DC);
+  ActivateGLContext(DC, RC);
+  SetFixedRenderState();
+  StartTick = GetTickCount();
+  NewtonWorld = NewtonCreate(nullptr, nullptr);
+}
+
+// Creation may have stopped at any step: release only what was made.
+void TGLForm::FormDestroy(TObject*) {
+  if (NewtonWorld != nullptr) NewtonDestroy(NewtonWorld);
+  NewtonWorld = nullptr;
+  if (RC != nullptr) {
+    DeactivateGLContext();
+    wglDeleteContext(RC);
+    RC = nullptr;
+  }
+  if (DC != nullptr) ReleaseDC(Handle(), DC);
+  DC = nullptr;
+  ChangeDisplaySettingsA(nullptr, 0);
+}
+
+void TGLForm::FormKeyPress(TObject*, char& Key) {
+  if (Key == kEscape) Close();
+}

@@ -1,0 +1,36 @@
+// The main window: its fields, its creation, destruction and key handlers.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "physics/physics_api.h"
+#include "platform/device_context.h"
+#include "platform/forms.h"
+#include "platform/wgl_context.h"
+
+class TGLForm : public TForm {
+ public:
+  TGLForm();
+
+  HGLRC RC = nullptr;
+  HDC DC = nullptr;
+  uint32_t FontBase = 0;
+  uint32_t StartTick = 0;   // tick count when the current frame-rate interval began
+  int32_t FrameCount = 0;   // passes in the current interval
+  float FPS = 0.0f;         // rate over the last closed interval
+
+  void FormCreate(TObject* Sender);
+  void FormDestroy(TObject* Sender);
+  void FormKeyPress(TObject* Sender, char& Key);
+
+  // The text overlay: 256 glyph lists from FontBase on, one per 8-bit character code.
+  void BuildFont(const char* faceName);
+  // Draws text with its baseline starting at raster position (x, y).
+  void PrintText(int32_t x, int32_t y, const std::string& text);
+  // The frame-rate readout in the top-left corner.
+  void RenderText();
+};
+
+extern TGLForm* GLForm;
+extern PhysicsWorld* NewtonWorld;

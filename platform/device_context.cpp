@@ -1,0 +1,36 @@
+#include "platform/device_context.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/gl_api.h"
+
+namespace {
+// Live contexts, so a stale or foreign pointer is told apart without reading through it.
+std::vector<DeviceContext*> live;
+
+bool IsLive(HDC dc) { return dc != nullptr && std::find(live.begin(), live.end(), dc) != live.end(); }
+}  // namespace
+
+HDC GetDC(HWND window) {
+  if (window == nullptr) return nullptr;
+  live.push_back(new DeviceContext{window});
+  return live.back();
+}
+
+int ReleaseDC(HWND window, HDC dc) {
+  if (!IsLive(dc) || dc->window != window) return 0;
+  live.erase(std::find(live.begin(), live.end(), dc));
+  delete dc;
+  return 1;
+}
+
+uint32_t GetObjectType(HDC dc) { return IsLive(dc) ? OBJ_DC : 0; }
+
+bool SwapBuffers(HDC dc) {
+  if (!IsLive(dc) || dc->window->xid == None || gl.glXSwapBuffers == nullptr) return false;
+  gl.glXSwapBuffers(dc->window->display, dc->window->xid);
+  return true;
+}
+
+int32_t ChangeDisplaySettingsA(const void*, uint32_t) { return 0; }

@@ -1,0 +1,24 @@
+// Device contexts: a window's drawing surface as the GL context code sees it.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/native_window.h"
+
+struct DeviceContext {
+  NativeWindow* window;
+};
+
+using HDC = DeviceContext*;
+
+constexpr uint32_t OBJ_DC = 1;
+
+HDC GetDC(HWND window);
+// 1 when dc was the window's live context, 0 otherwise.
+int ReleaseDC(HWND window, HDC dc);
+// OBJ_DC for a live window context; 0 for anything else, null included.
+uint32_t GetObjectType(HDC dc);
+bool SwapBuffers(HDC dc);
+// The program never changes the display mode, so returning to the stored one has nothing
+// to undo; 0 means success.
+int32_t ChangeDisplaySettingsA(const void* mode, uint32_t flags);

@@ -1,0 +1,28 @@
+// Loads OpenGL and GLU at run time and makes their entry points usable through `gl`; creates,
+// activates and deactivates the rendering context.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/device_context.h"
+#include "platform/wgl_context.h"
+
+using TRCOptions = uint32_t;
+constexpr TRCOptions opDoubleBuffered = 1;
+
+// Loads both libraries and resolves the GLX and GLU entry points. True when the OpenGL
+// library was loaded; a library that fails leaves its entry points null.
+bool LoadGLLibraries(const char* glLibraryName, const char* gluLibraryName);
+// Why the OpenGL library is not loaded, naming it; empty once it is.
+const std::string& GLLibraryLoadError();
+
+// Raises the operating-system error when dc is not a device context, when no pixel format
+// fits, when the format cannot be set, or when no context is made. The context is not current.
+HGLRC CreateGLContext(HDC dc, TRCOptions options, int32_t colorBits, int32_t depthBits, int32_t stencilBits,
+                      int32_t accumBits, int32_t auxBuffers, int32_t layer);
+// Asserts "DC must not be 0", then "RC must not be 0"; makes rc current and resolves the
+// OpenGL entry points. Raises the operating-system error, naming what is missing, when an
+// entry point the program draws with did not resolve.
+void ActivateGLContext(HDC dc, HGLRC rc);
+void DeactivateGLContext();

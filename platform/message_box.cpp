@@ -1,0 +1,175 @@
+#include "platform/message_box.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xft/Xft.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <sstream>
+#include <vector>
+
+namespace {
+
+constexpr int kMargin = 16;
+constexpr int kButtonWidth = 80;
+constexpr int kButtonHeight = 26;
+constexpr int kMinimumWidth = 240;
+
+struct Box {
+  Display* display;
+  Window window;
+  XftDraw* draw;
+  XftFont* font;
+  XftColor text;
+  unsigned long face, shadow;
+  GC gc;
+  std::vector<std::string> lines;
+  int width, height, lineHeight;
+  int buttonX, buttonY;
+};
+
+std::vector<std::string> SplitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream stream(text);
+  for (std::string line; std::getline(stream, line);) lines.push_back(line);
+  if (lines.empty()) lines.emplace_back();
+  return lines;
+}
+
+int TextWidth(const Box& box, const std::string& text) {
+  XGlyphInfo extents;
+  XftTextExtentsUtf8(box.display, box.font, reinterpret_cast<const FcChar8*>(text.data()),
+                     static_cast<int>(text.size()), &extents);
+  return extents.xOff;
+}
+
+unsigned long NamedPixel(Display* display, const char* name) {
+  XColor exact, screen;
+  XAllocNamedColor(display, DefaultColormap(display, DefaultScreen(display)), name, &screen, &exact);
+  return screen.pixel;
+}
+
+void Layout(Box& box) {
+  box.lineHeight = box.font->ascent + box.font->descent + 2;
+  int textWidth = 0;
+  for (const std::string& line : box.lines) textWidth = std::max(textWidth, TextWidth(box, line));
+  box.width = std::max(kMinimumWidth, textWidth + 2 * kMargin);
+  box.height = kMargin + static_cast<int>(box.lines.size()) * box.lineHeight + kMargin + kButtonHeight + kMargin;
+  box.buttonX = (box.width - kButtonWidth) / 2;
+  box.buttonY = box.height - kMargin - kButtonHeight;
+}
+
+void Paint(Box& box) {
+  XClearWindow(box.display, box.window);
+  for (size_t i = 0; i < box.lines.size(); ++i) {
+    const std::string& line = box.lines[i];
+    XftDrawStringUtf8(box.draw, &box.text, box.font, kMargin,
+                      kMargin + box.font->ascent + static_cast<int>(i) * box.lineHeight,
+                      reinterpret_cast<const FcChar8*>(line.data()), static_cast<int>(line.size()));
+  }
+  XSetForeground(box.display, box.gc, box.shadow);
+  XDrawRectangle(box.display, box.window, box.gc, box.buttonX, box.buttonY, kButtonWidth, kButtonHeight);
+  const std::string ok = "OK";
+  XftDrawStringUtf8(box.draw, &box.text, box.font, box.buttonX + (kButtonWidth - TextWidth(box, ok)) / 2,
+                    box.buttonY + (kButtonHeight + box.font->ascent - box.font->descent) / 2,
+                    reinterpret_cast<const FcChar8*>(ok.data()), static_cast<int>(ok.size()));
+}
+
+bool OnButton(const Box& box, int x, int y) {
+  return x >= box.buttonX && x < box.buttonX + kButtonWidth && y >= box.buttonY && y < box.buttonY + kButtonHeight;
+}
+
+void SetDialogProperties(Box& box, Window owner, const std::string& title, Atom deleteWindow) {
+  Display* display = box.display;
+  XStoreName(display, box.window, title.c_str());
+  XChangeProperty(display, box.window, XInternAtom(display, "_NET_WM_NAME", False),
+                  XInternAtom(display, "UTF8_STRING", False), 8, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(title.data()), static_cast<int>(title.size()));
+  XClassHint classHint{const_cast<char*>("quendrel"), const_cast<char*>("QuendrelError")};
+  XSetClassHint(display, box.window, &classHint);
+  const Atom dialog = XInternAtom(display, "_NET_WM_WINDOW_TYPE_DIALOG", False);
+  XChangeProperty(display, box.window, XInternAtom(display, "_NET_WM_WINDOW_TYPE", False), XA_ATOM, 32,
+                  PropModeReplace, reinterpret_cast<const unsigned char*>(&dialog), 1);
+  const Atom modal = XInternAtom(display, "_NET_WM_STATE_MODAL", False);
+  XChangeProperty(display, box.window, XInternAtom(display, "_NET_WM_STATE", False), XA_ATOM, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(&modal), 1);
+  if (owner != None) XSetTransientForHint(display, box.window, owner);
+  XSetWMProtocols(display, box.window, &deleteWindow, 1);
+  XSizeHints hints{};
+  hints.flags = PMinSize | PMaxSize;
+  hints.min_width = hints.max_width = box.width;
+  hints.min_height = hints.max_height = box.height;
+  XSetWMNormalHints(display, box.window, &hints);
+}
+
+// Runs until the box is dismissed.
+void RunBox(Box& box, Atom deleteWindow) {
+  for (;;) {
+    XEvent event;
+    XNextEvent(box.display, &event);
+    switch (event.type) {
+      case Expose:
+        if (event.xexpose.count == 0) Paint(box);
+        break;
+      case MapNotify:
+        XSetInputFocus(box.display, box.window, RevertToParent, CurrentTime);
+        break;
+      case KeyPress: {
+        const KeySym key = XLookupKeysym(&event.xkey, 0);
+        if (key == XK_Return || key == XK_KP_Enter || key == XK_space || key == XK_Escape) return;
+        break;
+      }
+      case ButtonRelease:
+        if (event.xbutton.button == Button1 && OnButton(box, event.xbutton.x, event.xbutton.y)) return;
+        break;
+      case ClientMessage:
+        if (static_cast<Atom>(event.xclient.data.l[0]) == deleteWindow) return;
+        break;
+    }
+  }
+}
+
+}  // namespace
+
+void ShowErrorBox(const char* displayName, Window owner, const std::string& title, const std::string& text) {
+  Display* display = displayName ? XOpenDisplay(displayName) : nullptr;
+  if (display == nullptr) {
+    std::fprintf(stderr, "quendrel: %s\n", text.c_str());
+    return;
+  }
+  const int screen = DefaultScreen(display);
+  Box box{};
+  box.display = display;
+  box.lines = SplitLines(text);
+  box.font = XftFontOpenName(display, screen, "sans-serif:pixelsize=13");
+  if (box.font == nullptr) {
+    std::fprintf(stderr, "quendrel: %s\n", text.c_str());
+    XCloseDisplay(display);
+    return;
+  }
+  Layout(box);
+  box.face = NamedPixel(display, "#F0F0F0");
+  box.shadow = NamedPixel(display, "#808080");
+  box.window = XCreateSimpleWindow(display, RootWindow(display, screen), 0, 0, box.width, box.height, 0, 0, box.face);
+  XSelectInput(display, box.window, ExposureMask | KeyPressMask | ButtonReleaseMask | StructureNotifyMask);
+  const Atom deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
+  SetDialogProperties(box, owner, title, deleteWindow);
+  box.gc = XCreateGC(display, box.window, 0, nullptr);
+  box.draw = XftDrawCreate(display, box.window, DefaultVisual(display, screen), DefaultColormap(display, screen));
+  XftColorAllocName(display, DefaultVisual(display, screen), DefaultColormap(display, screen), "black", &box.text);
+
+  // Centre the box on the screen.
+  XMoveWindow(display, box.window, (DisplayWidth(display, screen) - box.width) / 2,
+              (DisplayHeight(display, screen) - box.height) / 2);
+  XMapRaised(display, box.window);
+  RunBox(box, deleteWindow);
+
+  XftColorFree(display, DefaultVisual(display, screen), DefaultColormap(display, screen), &box.text);
+  XftDrawDestroy(box.draw);
+  XftFontClose(display, box.font);
+  XFreeGC(display, box.gc);
+  XDestroyWindow(display, box.window);
+  XCloseDisplay(display);
+}

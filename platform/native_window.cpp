@@ -1,0 +1,202 @@
+#include "platform/native_window.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+
+#include "platform/x_errors.h"
+
+namespace {
+
+constexpr long kEventMask = KeyPressMask | StructureNotifyMask | PropertyChangeMask | ExposureMask;
+constexpr auto kFrameExtentsWait = std::chrono::milliseconds(500);
+constexpr const char* kButtonFace = "#F0F0F0";
+
+struct FrameExtents {
+  long left = 0, right = 0, top = 0, bottom = 0;
+};
+
+Atom Intern(Display* display, const char* name) { return XInternAtom(display, name, False); }
+
+unsigned long ButtonFacePixel(Display* display, Colormap colormap) {
+  XColor exact, screen;
+  if (XAllocNamedColor(display, colormap, kButtonFace, &screen, &exact)) return screen.pixel;
+  return 0;
+}
+
+void SetSizeHints(NativeWindow* window, int clientWidth, int clientHeight) {
+  XSizeHints hints{};
+  hints.flags = USPosition | USSize | PWinGravity;
+  hints.x = window->settings.left;
+  hints.y = window->settings.top;
+  hints.width = clientWidth;
+  hints.height = clientHeight;
+  hints.win_gravity = NorthWestGravity;
+  XSetWMNormalHints(window->display, window->xid, &hints);
+}
+
+void SetProperties(NativeWindow* window) {
+  Display* display = window->display;
+  const std::string& caption = window->settings.caption;
+  XStoreName(display, window->xid, caption.c_str());
+  XChangeProperty(display, window->xid, Intern(display, "_NET_WM_NAME"), Intern(display, "UTF8_STRING"), 8,
+                  PropModeReplace, reinterpret_cast<const unsigned char*>(caption.data()),
+                  static_cast<int>(caption.size()));
+  XClassHint classHint{const_cast<char*>("quendrel"), const_cast<char*>("Quendrel")};
+  XSetClassHint(display, window->xid, &classHint);
+  const long pid = getpid();
+  XChangeProperty(display, window->xid, Intern(display, "_NET_WM_PID"), XA_CARDINAL, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(&pid), 1);
+  XSetWMProtocols(display, window->xid, &window->wmDeleteWindow, 1);
+  SetSizeHints(window, window->settings.width, window->settings.height);
+}
+
+Window CreateXWindow(NativeWindow* window, Visual* visual, int depth, Colormap colormap) {
+  XSetWindowAttributes attributes{};
+  attributes.event_mask = kEventMask;
+  attributes.background_pixel = ButtonFacePixel(window->display, colormap);
+  attributes.border_pixel = 0;
+  attributes.colormap = colormap;
+  return XCreateWindow(window->display, RootWindow(window->display, window->screen), window->settings.left,
+                       window->settings.top, window->settings.width, window->settings.height, 0, depth,
+                       InputOutput, visual, CWEventMask | CWBackPixel | CWBorderPixel | CWColormap, &attributes);
+}
+
+bool WindowManagerSupports(Display* display, int screen, Atom feature) {
+  Atom type;
+  int format;
+  unsigned long count, remaining;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(display, RootWindow(display, screen), Intern(display, "_NET_SUPPORTED"), 0, 4096, False,
+                         XA_ATOM, &type, &format, &count, &remaining, &data) != Success ||
+      data == nullptr)
+    return false;
+  const Atom* atoms = reinterpret_cast<const Atom*>(data);
+  bool found = false;
+  for (unsigned long i = 0; i < count && !found; ++i) found = atoms[i] == feature;
+  XFree(data);
+  return found;
+}
+
+bool ReadFrameExtents(Display* display, Window xid, Atom property, FrameExtents& extents) {
+  Atom type;
+  int format;
+  unsigned long count, remaining;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(display, xid, property, 0, 4, False, XA_CARDINAL, &type, &format, &count, &remaining,
+                         &data) != Success ||
+      data == nullptr)
+    return false;
+  const bool complete = count == 4 && format == 32;
+  if (complete) {
+    const long* values = reinterpret_cast<const long*>(data);
+    extents = {values[0], values[1], values[2], values[3]};
+  }
+  XFree(data);
+  return complete;
+}
+
+Bool IsPropertyChange(Display*, XEvent* event, XPointer arg) {
+  const auto* wanted = reinterpret_cast<const XPropertyEvent*>(arg);
+  return event->type == PropertyNotify && event->xproperty.window == wanted->window &&
+         event->xproperty.atom == wanted->atom;
+}
+
+// Asks the window manager what frame it will put around the window. Without a window
+// manager that answers, there is no frame.
+FrameExtents RequestFrameExtents(NativeWindow* window) {
+  Display* display = window->display;
+  const Atom request = Intern(display, "_NET_REQUEST_FRAME_EXTENTS");
+  const Atom property = Intern(display, "_NET_FRAME_EXTENTS");
+  FrameExtents extents;
+  if (!WindowManagerSupports(display, window->screen, request)) return extents;
+
+  XEvent message{};
+  message.xclient.type = ClientMessage;
+  message.xclient.window = window->xid;
+  message.xclient.message_type = request;
+  message.xclient.format = 32;
+  XSendEvent(display, RootWindow(display, window->screen), False, SubstructureNotifyMask | SubstructureRedirectMask,
+             &message);
+  XFlush(display);
+
+  XPropertyEvent wanted{};
+  wanted.window = window->xid;
+  wanted.atom = property;
+  const auto deadline = std::chrono::steady_clock::now() + kFrameExtentsWait;
+  XEvent event;
+  while (!XCheckIfEvent(display, &event, IsPropertyChange, reinterpret_cast<XPointer>(&wanted))) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return extents;
+    pollfd connection{ConnectionNumber(display), POLLIN, 0};
+    poll(&connection, 1, static_cast<int>(left.count()));
+  }
+  ReadFrameExtents(display, window->xid, property, extents);
+  return extents;
+}
+
+}  // namespace
+
+NativeWindow* CreateNativeWindow(Display* display, const WindowSettings& settings) {
+  auto* window = new NativeWindow{};
+  window->display = display;
+  window->screen = DefaultScreen(display);
+  window->screenDepth = DefaultDepth(display, window->screen);
+  window->settings = settings;
+  window->clientWidth = settings.width;
+  window->clientHeight = settings.height;
+  window->wmProtocols = Intern(display, "WM_PROTOCOLS");
+  window->wmDeleteWindow = Intern(display, "WM_DELETE_WINDOW");
+  window->xid = CreateXWindow(window, DefaultVisual(display, window->screen), window->screenDepth,
+                              DefaultColormap(display, window->screen));
+  SetProperties(window);
+  return window;
+}
+
+bool NativeWindowAdoptVisual(NativeWindow* window, Visual* visual, int depth) {
+  Display* display = window->display;
+  BeginCheckedXRequests();
+  const Colormap colormap = XCreateColormap(display, RootWindow(display, window->screen), visual, AllocNone);
+  const Window replacement = CreateXWindow(window, visual, depth, colormap);
+  if (!EndCheckedXRequests(display)) {
+    XDestroyWindow(display, replacement);
+    XFreeColormap(display, colormap);
+    return false;
+  }
+  XDestroyWindow(display, window->xid);
+  if (window->colormap != None) XFreeColormap(display, window->colormap);
+  window->xid = replacement;
+  window->colormap = colormap;
+  SetProperties(window);
+  return true;
+}
+
+void ShowNativeWindow(NativeWindow* window) {
+  if (window->xid == None) return;
+  const FrameExtents frame = RequestFrameExtents(window);
+  const int clientWidth = static_cast<int>(window->settings.width - frame.left - frame.right);
+  const int clientHeight = static_cast<int>(window->settings.height - frame.top - frame.bottom);
+  XResizeWindow(window->display, window->xid, clientWidth, clientHeight);
+  window->clientWidth = clientWidth;
+  window->clientHeight = clientHeight;
+  SetSizeHints(window, clientWidth, clientHeight);
+  XMapWindow(window->display, window->xid);
+  XFlush(window->display);
+}
+
+void HideNativeWindow(NativeWindow* window) {
+  if (window->xid == None) return;
+  XUnmapWindow(window->display, window->xid);
+  XFlush(window->display);
+}
+
+void DestroyNativeWindow(NativeWindow* window) {
+  if (window->xid != None) XDestroyWindow(window->display, window->xid);
+  if (window->colormap != None) XFreeColormap(window->display, window->colormap);
+  XFlush(window->display);
+  delete window;
+}

@@ -1,0 +1,37 @@
+// A top-level X window with the stored settings of a form. It is created unmapped; its
+// visual may still change until it is first mapped.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <string>
+
+struct WindowSettings {
+  int left, top;            // outer frame position on the screen
+  int width, height;        // outer size, frame included
+  std::string caption;
+};
+
+struct NativeWindow {
+  Display* display;
+  int screen;
+  int screenDepth;
+  Window xid;               // None once the window is gone
+  Colormap colormap;        // ours when the window has a visual of its own, else None
+  int pixelFormat;          // 0 until one is set
+  int clientWidth, clientHeight;
+  Atom wmProtocols, wmDeleteWindow;
+  WindowSettings settings;
+};
+
+using HWND = NativeWindow*;
+
+NativeWindow* CreateNativeWindow(Display* display, const WindowSettings& settings);
+// Re-creates the still unmapped window on another visual. False, with the operating-system
+// error set, when the server refuses.
+bool NativeWindowAdoptVisual(NativeWindow* window, Visual* visual, int depth);
+// Sizes the client so that client plus the window manager's frame matches the stored outer
+// size, then maps the window at the stored position.
+void ShowNativeWindow(NativeWindow* window);
+void HideNativeWindow(NativeWindow* window);
+void DestroyNativeWindow(NativeWindow* window);

@@ -1,0 +1,13 @@
+// X protocol errors never end the process: they are recorded, and a checked section turns
+// them into the operating-system error.
+#pragma once
+
+#include <X11/Xlib.h>
+
+void InstallXErrorHandler();
+
+// Starts a section whose requests are checked together.
+void BeginCheckedXRequests();
+// Waits for the section's requests to be processed. False when one failed; the X error is
+// then the last operating-system error.
+bool EndCheckedXRequests(Display* display);

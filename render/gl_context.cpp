@@ -1,0 +1,9 @@
+#include "render/gl_context.h"
+
+HGLRC CreateMainWindowContext(HDC dc) { return CreateGLContext(dc, opDoubleBuffered, 32, 24, 0, 0, 0, 0); }
+
+void SetFixedRenderState() {
+  gl.glEnable(GL_DEPTH_TEST);
+  gl.glDepthFunc(GL_LESS);
+  gl.glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+}
