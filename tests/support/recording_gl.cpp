@@ -2,9 +2,10 @@
 
 #include <cstdio>
 
+#include "tests/support/call_log.h"
+
 namespace {
 
-std::vector<std::string> calls;
 GLuint nextListBase = 1;
 
 std::string Real(double value) {
@@ -19,12 +20,12 @@ std::string Hex(unsigned value) {
   return text;
 }
 
-void Record(std::string call) { calls.push_back(std::move(call)); }
+void Record(std::string call) { LogCall(std::move(call)); }
 
 }  // namespace
 
 RecordingGL::RecordingGL() : saved_(gl) {
-  calls.clear();
+  CallLog().clear();
   nextListBase = 1;
   gl = GLApi{};
   gl.glXSwapBuffers = [](Display*, GLXDrawable) { Record("glXSwapBuffers"); };
@@ -94,8 +95,8 @@ RecordingGL::RecordingGL() : saved_(gl) {
 
 RecordingGL::~RecordingGL() { gl = saved_; }
 
-const std::vector<std::string>& RecordingGL::Calls() const { return calls; }
+const std::vector<std::string>& RecordingGL::Calls() const { return CallLog(); }
 
-void RecordingGL::Clear() { calls.clear(); }
+void RecordingGL::Clear() { CallLog().clear(); }
 
 void RecordingGL::SetNextListBase(GLuint base) { nextListBase = base; }

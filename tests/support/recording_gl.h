@@ -1,5 +1,5 @@
-// Fills the GL table with recorders: every call appends one line such as "glBegin(1)" to a
-// log, with reals printed exactly ("%.17g"), so tests compare call sequences as text.
+// Fills the GL table with recorders: every call appends one line such as "glBegin(1)" to the
+// shared call log, with reals printed exactly ("%.17g"), so tests compare call sequences as text.
 #pragma once
 
 #include <string>
