@@ -1,0 +1,69 @@
+// What the interface's opaque handles are inside the library.
+#pragma once
+
+#include <btBulletDynamicsCommon.h>
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "physics/physics_api.h"
+
+struct PhysicsShape {
+  explicit PhysicsShape(PhysicsWorld* owner, const btVector3& halfExtents)
+      : world(owner), box(halfExtents), halfExtents(halfExtents) {}
+
+  PhysicsWorld* world;
+  btBoxShape box;
+  // The true half extents: Bullet's box moves its faces inward by the collision margin.
+  btVector3 halfExtents;
+  bool heldByCaller = true;
+  int32_t bodyReferences = 0;
+};
+
+struct PhysicsBody {
+  PhysicsBody(PhysicsWorld* owner, PhysicsShape* bodyShape)
+      : world(owner),
+        shape(bodyShape),
+        rigid(btRigidBody::btRigidBodyConstructionInfo(0, nullptr, &bodyShape->box)) {}
+
+  PhysicsWorld* world;
+  PhysicsShape* shape;
+  btRigidBody rigid;
+  NewtonApplyForceAndTorque forceCallback = nullptr;
+  // As the caller gave them: Bullet keeps only their inverses.
+  PhysicsReal mass = 0;
+  PhysicsReal inertia[3] = {0, 0, 0};
+};
+
+struct PhysicsWorld {
+  PhysicsWorld();
+
+  // Destruction runs bottom-up: the Bullet world lets go of the bodies while they and
+  // the dispatcher still exist, then the bodies go, then their shapes.
+  btDefaultCollisionConfiguration collisionConfiguration;
+  btCollisionDispatcher dispatcher{&collisionConfiguration};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  std::unordered_map<const PhysicsShape*, std::unique_ptr<PhysicsShape>> liveShapes;
+  // Creation order: the order of every iteration and of the force callbacks.
+  std::vector<std::unique_ptr<PhysicsBody>> bodies;
+  btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &collisionConfiguration};
+
+  PhysicsReal elasticity;
+  bool updating = false;
+  // Open updates and iterations: the world cannot be destroyed from inside their callbacks.
+  mutable int32_t callbackDepth = 0;
+};
+
+// Marks the world busy for the lifetime of a call that runs callers' callbacks.
+class CallbackScope {
+ public:
+  explicit CallbackScope(const PhysicsWorld& world) : world_(world) { ++world_.callbackDepth; }
+  ~CallbackScope() { --world_.callbackDepth; }
+  CallbackScope(const CallbackScope&) = delete;
+  CallbackScope& operator=(const CallbackScope&) = delete;
+
+ private:
+  const PhysicsWorld& world_;
+};

@@ -1,0 +1,23 @@
+// Tests that keep callers' bad numbers out of the solver.
+#pragma once
+
+#include <cmath>
+#include <cstddef>
+
+#include "physics/physics_api.h"
+
+namespace newton {
+
+inline bool AllFinite(const PhysicsReal* values, size_t count) {
+  for (size_t i = 0; i < count; ++i)
+    if (!std::isfinite(values[i])) return false;
+  return true;
+}
+
+inline bool IsPositiveFinite(PhysicsReal value) { return std::isfinite(value) && value > 0; }
+
+// A body matrix the solver can take: finite, rows one to three a right-handed orthonormal
+// basis (to single-precision rounding), and a position whose arithmetic cannot overflow.
+bool IsPlacementMatrix(const PhysicsReal* matrix);
+
+}  // namespace newton

@@ -1,0 +1,77 @@
+// World lifetime, stepping and body iteration.
+#include <algorithm>
+#include <cmath>
+
+#include "platform/newton/handles.h"
+#include "platform/newton/solver_setup.h"
+
+namespace {
+
+bool InsideWorld(const btVector3& point) {
+  for (int axis = 0; axis < 3; ++axis)
+    if (std::fabs(point[axis]) > newton::kWorldHalfSize) return false;
+  return true;
+}
+
+void Freeze(btRigidBody& rigid) {
+  rigid.setLinearVelocity(btVector3(0, 0, 0));
+  rigid.setAngularVelocity(btVector3(0, 0, 0));
+  rigid.forceActivationState(DISABLE_SIMULATION);
+}
+
+// Runs before each substep. Bullet clears forces only once per stepSimulation call, so
+// without the clear here each substep's force would add to the previous ones.
+void BeforeSubstep(btDynamicsWorld* dynamics, btScalar) {
+  PhysicsWorld& world = *static_cast<PhysicsWorld*>(dynamics->getWorldUserInfo());
+  // By index and up to the count at the start: a callback may create bodies.
+  const size_t count = world.bodies.size();
+  for (size_t i = 0; i < count; ++i) {
+    PhysicsBody& body = *world.bodies[i];
+    btRigidBody& rigid = body.rigid;
+    if (rigid.isStaticObject()) continue;
+    if (!InsideWorld(rigid.getCenterOfMassPosition())) {
+      Freeze(rigid);
+      continue;
+    }
+    if (!rigid.isActive()) continue;
+    rigid.clearForces();
+    if (body.forceCallback) body.forceCallback(&body);
+  }
+}
+
+}  // namespace
+
+PhysicsWorld::PhysicsWorld() : elasticity(newton::kDefaultElasticity) {
+  newton::ConfigureWorld(dynamics);
+  dynamics.setInternalTickCallback(BeforeSubstep, this, true);
+}
+
+extern "C" {
+
+PhysicsWorld* NewtonCreate(NewtonAllocMemory, NewtonFreeMemory) { return new PhysicsWorld(); }
+
+void NewtonDestroy(PhysicsWorld* world) {
+  if (!world || world->callbackDepth > 0) return;
+  delete world;
+}
+
+void NewtonUpdate(PhysicsWorld* world, PhysicsReal timestep) {
+  if (!world || world->updating || !std::isfinite(timestep) || timestep < 0) return;
+  CallbackScope scope(*world);
+  world->updating = true;
+  // Time beyond the substep cap is dropped anyway; clamping first keeps Bullet's substep
+  // count, a conversion to int, in range for any step.
+  const PhysicsReal longestStep = newton::kMaxSubstepsPerUpdate * newton::kSubstep;
+  world->dynamics.stepSimulation(std::min(timestep, longestStep), newton::kMaxSubstepsPerUpdate, newton::kSubstep);
+  world->updating = false;
+}
+
+void NewtonWorldForEachBodyDo(const PhysicsWorld* world, NewtonBodyIterator callback) {
+  if (!world || !callback) return;
+  CallbackScope scope(*world);
+  // Up to the count at the start: a callback may create bodies.
+  const size_t count = world->bodies.size();
+  for (size_t i = 0; i < count; ++i) callback(world->bodies[i].get());
+}
+
+}  // extern "C"
