@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include "physics/scene.h"
 #include "platform/clock.h"
 #include "platform/gl_loader.h"
 #include "platform/random.h"
@@ -7,6 +8,7 @@
 
 TGLForm* GLForm = nullptr;
 PhysicsWorld* NewtonWorld = nullptr;
+THiResTimer* Timer = nullptr;
 
 namespace {
 const WindowSettings kMainWindowSettings{212, 151, 648, 514, "Quendrel"};
@@ -26,14 +28,20 @@ void TGLForm::FormCreate(TObject*) {
   RC = CreateMainWindowContext(DC);
   ActivateGLContext(DC, RC);
   SetFixedRenderState();
+  BuildFont("MS Sans Serif");
+  Application->OnIdle = [this](TObject* sender, bool& done) { ApplicationEventsIdle(sender, done); };
   StartTick = GetTickCount();
   NewtonWorld = NewtonCreate(nullptr, nullptr);
+  Timer = new THiResTimer();
+  BuildScene(NewtonWorld);
 }
 
 // Creation may have stopped at any step: release only what was made.
 void TGLForm::FormDestroy(TObject*) {
   if (NewtonWorld != nullptr) NewtonDestroy(NewtonWorld);
   NewtonWorld = nullptr;
+  delete Timer;
+  Timer = nullptr;
   if (RC != nullptr) {
     DeactivateGLContext();
     wglDeleteContext(RC);

@@ -8,6 +8,7 @@
 #include "platform/device_context.h"
 #include "platform/forms.h"
 #include "platform/wgl_context.h"
+#include "timing/hi_res_timer.h"
 
 class TGLForm : public TForm {
  public:
@@ -23,6 +24,8 @@ class TGLForm : public TForm {
   void FormCreate(TObject* Sender);
   void FormDestroy(TObject* Sender);
   void FormKeyPress(TObject* Sender, char& Key);
+  // One frame pass: draw, present, wait for the timer, step the world, count the frame.
+  void ApplicationEventsIdle(TObject* Sender, bool& Done);
 
   // The text overlay: 256 glyph lists from FontBase on, one per 8-bit character code.
   void BuildFont(const char* faceName);
@@ -34,3 +37,4 @@ class TGLForm : public TForm {
 
 extern TGLForm* GLForm;
 extern PhysicsWorld* NewtonWorld;
+extern THiResTimer* Timer;

@@ -9,8 +9,6 @@
 #include "platform/os_error.h"
 #include "platform/pixel_format.h"
 
-GLApi gl{};
-
 namespace {
 
 struct EntryPoint {

@@ -7,3 +7,7 @@
 
 std::vector<std::string>& CallLog();
 void LogCall(std::string call);
+
+// The shortest text that reads back as exactly this double: 0.1 is "0.1", 0.1f is
+// "0.10000000149011612".
+std::string ShortestReal(double value);

@@ -7,12 +7,15 @@
 namespace {
 
 GLuint nextListBase = 1;
+std::vector<RecordedBitmap> bitmaps;
+GLint unpackAlignment = 4;
+struct ClientAttribEntry {
+  GLbitfield mask;
+  GLint unpackAlignment;
+};
+std::vector<ClientAttribEntry> clientAttribStack;
 
-std::string Real(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.17g", value);
-  return text;
-}
+std::string Real(double value) { return ShortestReal(value); }
 
 std::string Hex(unsigned value) {
   char text[16];
@@ -22,11 +25,26 @@ std::string Hex(unsigned value) {
 
 void Record(std::string call) { LogCall(std::move(call)); }
 
+RecordedBitmap Unpack(GLsizei width, GLsizei height, const GLubyte* bitmap) {
+  const size_t rowBytes = (size_t(width) + 7) / 8;
+  const size_t stride = (rowBytes + unpackAlignment - 1) / unpackAlignment * unpackAlignment;
+  RecordedBitmap image{width, height, {}};
+  for (GLsizei row = 0; row < height; ++row) {
+    std::string bits;
+    for (GLsizei x = 0; x < width; ++x) bits += (bitmap[row * stride + x / 8] & (0x80 >> (x % 8))) ? '#' : '.';
+    image.rows.push_back(bits);
+  }
+  return image;
+}
+
 }  // namespace
 
 RecordingGL::RecordingGL() : saved_(gl) {
   CallLog().clear();
+  bitmaps.clear();
   nextListBase = 1;
+  unpackAlignment = 4;
+  clientAttribStack.clear();
   gl = GLApi{};
   gl.glXSwapBuffers = [](Display*, GLXDrawable) { Record("glXSwapBuffers"); };
   gl.gluPerspective = [](GLdouble fovy, GLdouble aspect, GLdouble zNear, GLdouble zFar) {
@@ -64,10 +82,20 @@ RecordingGL::RecordingGL() : saved_(gl) {
   };
   gl.glPushAttrib = [](GLbitfield mask) { Record("glPushAttrib(" + Hex(mask) + ")"); };
   gl.glPopAttrib = [] { Record("glPopAttrib"); };
-  gl.glPushClientAttrib = [](GLbitfield mask) { Record("glPushClientAttrib(" + Hex(mask) + ")"); };
-  gl.glPopClientAttrib = [] { Record("glPopClientAttrib"); };
+  gl.glPushClientAttrib = [](GLbitfield mask) {
+    Record("glPushClientAttrib(" + Hex(mask) + ")");
+    clientAttribStack.push_back({mask, unpackAlignment});
+  };
+  gl.glPopClientAttrib = [] {
+    Record("glPopClientAttrib");
+    if (clientAttribStack.empty()) return;
+    if (clientAttribStack.back().mask & GL_CLIENT_PIXEL_STORE_BIT)
+      unpackAlignment = clientAttribStack.back().unpackAlignment;
+    clientAttribStack.pop_back();
+  };
   gl.glPixelStorei = [](GLenum name, GLint value) {
     Record("glPixelStorei(" + Hex(name) + "," + std::to_string(value) + ")");
+    if (name == GL_UNPACK_ALIGNMENT) unpackAlignment = value;
   };
   gl.glGenLists = [](GLsizei range) {
     Record("glGenLists(" + std::to_string(range) + ")");
@@ -87,9 +115,10 @@ RecordingGL::RecordingGL() : saved_(gl) {
     Record(call + ")");
   };
   gl.glBitmap = [](GLsizei w, GLsizei h, GLfloat xorig, GLfloat yorig, GLfloat xmove, GLfloat ymove,
-                   const GLubyte*) {
+                   const GLubyte* bitmap) {
     Record("glBitmap(" + std::to_string(w) + "," + std::to_string(h) + "," + Real(xorig) + "," + Real(yorig) +
            "," + Real(xmove) + "," + Real(ymove) + ")");
+    bitmaps.push_back(Unpack(w, h, bitmap));
   };
 }
 
@@ -97,6 +126,11 @@ RecordingGL::~RecordingGL() { gl = saved_; }
 
 const std::vector<std::string>& RecordingGL::Calls() const { return CallLog(); }
 
-void RecordingGL::Clear() { CallLog().clear(); }
+const std::vector<RecordedBitmap>& RecordingGL::Bitmaps() const { return bitmaps; }
+
+void RecordingGL::Clear() {
+  CallLog().clear();
+  bitmaps.clear();
+}
 
 void RecordingGL::SetNextListBase(GLuint base) { nextListBase = base; }

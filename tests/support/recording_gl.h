@@ -1,5 +1,5 @@
 // Fills the GL table with recorders: every call appends one line such as "glBegin(1)" to the
-// shared call log, with reals printed exactly ("%.17g"), so tests compare call sequences as text.
+// shared call log, reals in their shortest exact form, so tests compare call sequences as text.
 #pragma once
 
 #include <string>
@@ -7,12 +7,22 @@
 
 #include "platform/gl_api.h"
 
+// A glBitmap image as GL unpacks it under the GL_UNPACK_ALIGNMENT in force (kept across
+// glPushClientAttrib/glPopClientAttrib): one string per row, bottom row first, '#' for a set
+// bit and '.' for a clear one.
+struct RecordedBitmap {
+  GLsizei width, height;
+  std::vector<std::string> rows;
+};
+
 class RecordingGL {
  public:
   RecordingGL();   // saves the table and installs the recorders
   ~RecordingGL();  // puts the saved table back
 
   const std::vector<std::string>& Calls() const;
+  // The images of the glBitmap calls in Calls(), in the same order.
+  const std::vector<RecordedBitmap>& Bitmaps() const;
   void Clear();
   // Value glGenLists hands out next.
   void SetNextListBase(GLuint base);

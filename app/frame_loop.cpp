@@ -1,0 +1,27 @@
+// One frame pass, run whenever the message loop finds no event waiting.
+#include "app/main_window.h"
+#include "platform/clock.h"
+#include "render/wireframe_view.h"
+#include "timing/hi_res_timer.h"
+
+namespace {
+constexpr uint32_t kRateInterval = 500;  // milliseconds
+}  // namespace
+
+void TGLForm::ApplicationEventsIdle(TObject*, bool& Done) {
+  // The picture shows the world before this pass's step.
+  DrawSceneView(NewtonWorld, ClientWidth(), ClientHeight());
+  RenderText();
+  SwapBuffers(DC);
+  Done = false;
+
+  const float step = Timer->GetFrameTime();
+  NewtonUpdate(NewtonWorld, step);
+
+  ++FrameCount;
+  if (GetTickCount() - StartTick < kRateInterval) return;
+  const uint32_t elapsed = GetTickCount() - StartTick;
+  FPS = static_cast<float>(static_cast<long double>(FrameCount) / elapsed * 1000);
+  FrameCount = 0;
+  StartTick = GetTickCount();
+}

@@ -1,0 +1,124 @@
+#include "physics/scene.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "tests/fakes/recording_physics.h"
+#include "tests/fakes/scripted_random.h"
+#include "tests/support/call_log.h"
+
+namespace {
+
+using testing::ElementsAre;
+
+PhysicsWorld* const kWorld = reinterpret_cast<PhysicsWorld*>(0x1);
+
+std::vector<std::string> Build(std::vector<int32_t> draws) {
+  fake_physics::Reset();
+  CallLog().clear();
+  scripted_random::Script(std::move(draws));
+  BuildScene(kWorld);
+  return CallLog();
+}
+
+int Count(const std::vector<std::string>& log, const std::string& prefix) {
+  return static_cast<int>(std::count_if(log.begin(), log.end(), [&](const std::string& line) {
+    return line.rfind(prefix, 0) == 0;
+  }));
+}
+
+TEST(Scene, BuildsTheFloorThenEachCubeThenTheMaterial) {
+  // Count draw 0: six cubes. Cube 0 draws a=3, b=1, c=0, d=2.
+  const std::vector<std::string> log = Build({0, 3, 1, 0, 2});
+  const std::vector<std::string> start(log.begin(), log.begin() + 12);
+  EXPECT_THAT(start, ElementsAre("NewtonCreateBox(10,0.1,10,null)=shape1", "NewtonCreateBody(shape1)=body1",
+                                 "NewtonReleaseCollision(shape1)", "Random(10)=0",
+                                 "NewtonCreateBox(1,1,1,null)=shape2", "NewtonCreateBody(shape2)=body2",
+                                 "NewtonReleaseCollision(shape2)", "Random(4)=3", "Random(4)=1", "Random(4)=0",
+                                 "Random(4)=2", "NewtonBodySetMassMatrix(body2,10,10,10,10)"));
+  EXPECT_EQ(log[12], "NewtonBodySetMatrix(body2,1,0,0,0,0,1,0,0,0,0,1,0,2,5,-2,1)");
+  EXPECT_EQ(log[13], "NewtonBodySetForceAndTorqueCallback(body2)");
+  EXPECT_THAT(std::vector<std::string>(log.end() - 2, log.end()),
+              ElementsAre("NewtonMaterialGetDefaultGroupID=7", "NewtonMaterialSetDefaultElasticity(7,7,1)"));
+}
+
+TEST(Scene, CountDrawGivesSixToFifteenCubes) {
+  for (const auto& [draw, cubes] : {std::pair{0, 6}, std::pair{9, 15}, std::pair{4, 10}}) {
+    const std::vector<std::string> log = Build({draw});
+    EXPECT_EQ(Count(log, "NewtonCreateBody("), 1 + cubes) << "count draw " << draw;
+    EXPECT_EQ(Count(log, "NewtonBodySetForceAndTorqueCallback("), cubes) << "count draw " << draw;
+    EXPECT_EQ(Count(log, "Random(4)"), 4 * cubes) << "count draw " << draw;
+    EXPECT_EQ(Count(log, "Random(10)"), 1) << "count draw " << draw;
+  }
+}
+
+TEST(Scene, OffsetsAreDifferencesOfTheDraws) {
+  struct Case {
+    int32_t a, b, c, d;
+    const char* position;
+  };
+  const Case cases[] = {{3, 0, 0, 3, "3,5,-3"}, {0, 3, 3, 0, "-3,5,3"}, {2, 2, 1, 1, "0,5,0"}, {1, 2, 3, 1, "-1,5,2"}};
+  for (const Case& c : cases) {
+    const std::vector<std::string> log = Build({0, c.a, c.b, c.c, c.d});
+    EXPECT_EQ(log[12], std::string("NewtonBodySetMatrix(body2,1,0,0,0,0,1,0,0,0,0,1,0,") + c.position + ",1)");
+  }
+}
+
+TEST(Scene, CubeHeightsAreTheDoublesNearestTheDecimalValues) {
+  const char* decimals[] = {"5.0", "6.2", "7.4", "8.6", "9.8", "11.0", "12.2", "13.4",
+                            "14.6", "15.8", "17.0", "18.2", "19.4", "20.6", "21.8"};
+  for (int32_t i = 0; i < 15; ++i)
+    EXPECT_EQ(CubeStartHeight(i), std::strtod(decimals[i], nullptr)) << "cube " << i;
+}
+
+TEST(Scene, EveryCubeStartsAtItsHeightInTheOrderBuilt) {
+  const std::vector<std::string> log = Build({9});
+  std::vector<std::string> heights;
+  for (const std::string& line : log)
+    if (line.rfind("NewtonBodySetMatrix(", 0) == 0) {
+      const size_t end = line.rfind(",1)");
+      const size_t zStart = line.rfind(',', end - 1);
+      const size_t yStart = line.rfind(',', zStart - 1);
+      heights.push_back(line.substr(yStart + 1, zStart - yStart - 1));
+    }
+  EXPECT_THAT(heights, ElementsAre("5", "6.2", "7.4", "8.6", "9.8", "11", "12.2", "13.4", "14.6", "15.8", "17",
+                                   "18.2", "19.4", "20.6", "21.8"));
+}
+
+TEST(Scene, EachShapeIsReleasedOnceRightAfterItsBodyExists) {
+  const std::vector<std::string> log = Build({9});
+  for (size_t i = 0; i < log.size(); ++i) {
+    if (log[i].rfind("NewtonCreateBody(", 0) != 0) continue;
+    const std::string shape = log[i].substr(17, log[i].find(')') - 17);
+    ASSERT_LT(i + 1, log.size());
+    EXPECT_EQ(log[i + 1], "NewtonReleaseCollision(" + shape + ")");
+    EXPECT_EQ(Count(log, "NewtonReleaseCollision(" + shape + ")"), 1) << shape;
+  }
+}
+
+TEST(Scene, TheFloorGetsNoMassMatrixOrCallback) {
+  const std::vector<std::string> log = Build({3});
+  EXPECT_EQ(Count(log, "NewtonBodySetMassMatrix(body1,"), 0);
+  EXPECT_EQ(Count(log, "NewtonBodySetMatrix(body1,"), 0);
+  EXPECT_EQ(Count(log, "NewtonBodySetForceAndTorqueCallback(body1)"), 0);
+  EXPECT_EQ(fake_physics::CallbackOf(1), nullptr);
+  for (int body = 2; body <= fake_physics::BodyCount(); ++body) EXPECT_EQ(fake_physics::CallbackOf(body), ApplyGravity);
+}
+
+TEST(Gravity, ReadsTheMassAfreshAndSetsOnlyTheForce) {
+  Build({0});
+  for (const auto& [mass, force] : {std::pair{10.0, "-100"}, std::pair{2.5, "-25"}}) {
+    NewtonBodySetMassMatrix(fake_physics::Body(2), mass, 1, 1, 1);
+    CallLog().clear();
+    ApplyGravity(fake_physics::Body(2));
+    EXPECT_THAT(CallLog(), ElementsAre("NewtonBodyGetMassMatrix(body2)",
+                                       std::string("NewtonBodySetForce(body2,0,") + force + ",0)"));
+  }
+}
+
+}  // namespace

@@ -1,0 +1,46 @@
+#include "tests/support/program.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "tests/support/x_server.h"
+
+const char* ProgramPath() { return QUENDREL_BINARY; }
+
+Program::Program(const std::string& display, const std::vector<std::string>& environment) {
+  static int serial = 0;
+  errorFile_ = "/tmp/quendrel-test-" + std::to_string(getpid()) + "-" + std::to_string(serial++) + ".err";
+  std::vector<std::string> entries{"DISPLAY=" + display, "LSAN_OPTIONS=suppressions=" QUENDREL_LSAN_SUPPRESSIONS};
+  entries.insert(entries.end(), environment.begin(), environment.end());
+  pid_ = Spawn({ProgramPath()}, entries, errorFile_);
+}
+
+Program::~Program() {
+  if (!ended_) Stop(pid_);
+  unlink(errorFile_.c_str());
+}
+
+std::optional<int> Program::WaitForExit(std::chrono::milliseconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  do {
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG) == pid_) {
+      ended_ = true;
+      return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  } while (std::chrono::steady_clock::now() < deadline);
+  return std::nullopt;
+}
+
+std::string Program::StandardError() const {
+  std::ifstream file(errorFile_);
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}

@@ -1,0 +1,31 @@
+// The real demo binary, run on a test's X server.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
+
+class Program {
+ public:
+  // Starts the binary with DISPLAY set to display and the extra environment entries.
+  Program(const std::string& display, const std::vector<std::string>& environment = {});
+  ~Program();  // stops it if it still runs
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
+
+  pid_t Pid() const { return pid_; }
+  // The exit code once it has ended within the timeout (128 + N for signal N).
+  std::optional<int> WaitForExit(std::chrono::milliseconds timeout);
+  std::string StandardError() const;
+
+ private:
+  pid_t pid_ = -1;
+  std::string errorFile_;
+  bool ended_ = false;
+};
+
+// Path of the demo binary under test.
+const char* ProgramPath();

@@ -1,0 +1,104 @@
+#include "tests/support/x_server.h"
+
+#include <X11/Xlib.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+extern char** environ;
+
+namespace {
+
+std::string ReadDisplayNumber(int fd) {
+  std::string number;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (std::chrono::steady_clock::now() < deadline) {
+    pollfd readable{fd, POLLIN, 0};
+    if (poll(&readable, 1, 100) <= 0) continue;
+    char c;
+    if (read(fd, &c, 1) != 1) break;
+    if (c == '\n') return number;
+    number += c;
+  }
+  return "";
+}
+
+bool WindowManagerReady(const std::string& name) {
+  Display* display = XOpenDisplay(name.c_str());
+  if (display == nullptr) return false;
+  Atom type;
+  int format;
+  unsigned long count, remaining;
+  unsigned char* data = nullptr;
+  XGetWindowProperty(display, DefaultRootWindow(display), XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False),
+                     0, 1, False, AnyPropertyType, &type, &format, &count, &remaining, &data);
+  const bool ready = data != nullptr && count == 1;
+  if (data) XFree(data);
+  XCloseDisplay(display);
+  return ready;
+}
+
+}  // namespace
+
+pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
+            const std::string& errorFile) {
+  const pid_t parent = getpid();
+  const pid_t pid = fork();
+  if (pid != 0) return pid;
+  prctl(PR_SET_PDEATHSIG, SIGTERM);
+  if (getppid() != parent) _exit(127);
+  for (const std::string& entry : environment) putenv(const_cast<char*>(entry.c_str()));
+  const int quiet = open("/dev/null", O_RDWR);
+  dup2(quiet, STDIN_FILENO);
+  dup2(quiet, STDOUT_FILENO);
+  const int error = errorFile.empty() ? quiet : open(errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  dup2(error, STDERR_FILENO);
+  std::vector<char*> args;
+  for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
+  args.push_back(nullptr);
+  execvp(args[0], args.data());
+  _exit(127);
+}
+
+void Stop(pid_t pid) {
+  if (pid <= 0) return;
+  kill(pid, SIGTERM);
+  for (int i = 0; i < 50; ++i) {
+    if (waitpid(pid, nullptr, WNOHANG) == pid) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+}
+
+XServer::XServer(const XServerOptions& options) {
+  int pipeFds[2];
+  if (pipe(pipeFds) != 0) return;
+  std::vector<std::string> argv{"Xvfb", "-displayfd", std::to_string(pipeFds[1]), "-screen", "0", "1280x1024x24",
+                                "-nolisten", "tcp"};
+  argv.insert(argv.end(), options.serverArguments.begin(), options.serverArguments.end());
+  server_ = Spawn(argv, {});
+  close(pipeFds[1]);
+  const std::string number = ReadDisplayNumber(pipeFds[0]);
+  close(pipeFds[0]);
+  if (number.empty()) return;
+  name_ = ":" + number;
+  if (!options.windowManager) return;
+
+  windowManager_ = Spawn({"openbox"}, {"DISPLAY=" + name_});
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!WindowManagerReady(name_) && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+}
+
+XServer::~XServer() {
+  Stop(windowManager_);
+  Stop(server_);
+}

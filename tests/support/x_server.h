@@ -1,0 +1,37 @@
+// A private X server for one test: Xvfb on a display number it picks itself, with Mesa's
+// software renderer, and optionally the openbox window manager. Both stop with the object,
+// and with the test process if it dies.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+struct XServerOptions {
+  bool windowManager = true;
+  std::vector<std::string> serverArguments;  // extra Xvfb arguments, e.g. "-extension", "GLX"
+};
+
+class XServer {
+ public:
+  explicit XServer(const XServerOptions& options = {});
+  ~XServer();
+  XServer(const XServer&) = delete;
+  XServer& operator=(const XServer&) = delete;
+
+  // ":N"; empty when the server did not start.
+  const std::string& Name() const { return name_; }
+
+ private:
+  pid_t server_ = -1;
+  pid_t windowManager_ = -1;
+  std::string name_;
+};
+
+// Starts a process with extra environment entries ("NAME=value"); its standard error goes to
+// errorFile when one is given. The child dies with the test process.
+pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
+            const std::string& errorFile = "");
+// Ends a process: SIGTERM, then SIGKILL if it lingers, and reaps it.
+void Stop(pid_t pid);

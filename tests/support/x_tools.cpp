@@ -1,0 +1,123 @@
+#include "tests/support/x_tools.h"
+
+#include <X11/Xutil.h>
+
+#include <cstdio>
+#include <fstream>
+#include <regex>
+#include <thread>
+
+std::string RunOn(const std::string& display, const std::string& command) {
+  const std::string line = "DISPLAY=" + display + " " + command + " 2>/dev/null";
+  std::string output;
+  if (FILE* pipe = popen(line.c_str(), "r")) {
+    char buffer[4096];
+    size_t read;
+    while ((read = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, read);
+    pclose(pipe);
+  }
+  return output;
+}
+
+namespace {
+
+bool HasClass(Display* display, Window window, const std::string& className) {
+  XClassHint hint{};
+  if (!XGetClassHint(display, window, &hint)) return false;
+  const bool match = hint.res_class != nullptr && className == hint.res_class;
+  XFree(hint.res_name);
+  XFree(hint.res_class);
+  return match;
+}
+
+void Collect(Display* display, Window window, const std::string& className, std::vector<Window>& found) {
+  XWindowAttributes attributes;
+  if (HasClass(display, window, className) && XGetWindowAttributes(display, window, &attributes) &&
+      attributes.map_state == IsViewable)
+    found.push_back(window);
+  Window root, parent, *children = nullptr;
+  unsigned count = 0;
+  if (!XQueryTree(display, window, &root, &parent, &children, &count)) return;
+  for (unsigned i = 0; i < count; ++i) Collect(display, children[i], className, found);
+  if (children) XFree(children);
+}
+
+int IgnoreErrors(Display*, XErrorEvent*) { return 0; }
+
+int Field(const std::string& text, const std::string& label) {
+  std::smatch match;
+  if (!std::regex_search(text, match, std::regex(label + ":\\s+(-?\\d+)"))) return -1;
+  return std::stoi(match[1]);
+}
+
+}  // namespace
+
+std::vector<Window> FindWindows(Display* display, const std::string& className) {
+  // Windows may vanish while the tree is walked.
+  auto previous = XSetErrorHandler(IgnoreErrors);
+  std::vector<Window> found;
+  Collect(display, DefaultRootWindow(display), className, found);
+  XSync(display, False);
+  XSetErrorHandler(previous);
+  return found;
+}
+
+Window WaitForWindow(Display* display, const std::string& className, std::chrono::milliseconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  do {
+    const std::vector<Window> found = FindWindows(display, className);
+    if (found.size() == 1) return found.front();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  } while (std::chrono::steady_clock::now() < deadline);
+  return None;
+}
+
+Geometry OuterFrame(const std::string& display, Window client) {
+  const std::string tree = RunOn(display, "xwininfo -tree -id " + std::to_string(client));
+  std::smatch match;
+  std::string frame = std::to_string(client);
+  if (std::regex_search(tree, match, std::regex("Parent window id: (0x[0-9a-f]+)( \\(the root window\\))?")) &&
+      !match[2].matched)
+    frame = match[1];
+  const std::string info = RunOn(display, "xwininfo -id " + frame);
+  return {Field(info, "Absolute upper-left X"), Field(info, "Absolute upper-left Y"), Field(info, "Width"),
+          Field(info, "Height")};
+}
+
+std::string WindowName(const std::string& display, Window client) {
+  const std::string info = RunOn(display, "xwininfo -id " + std::to_string(client));
+  std::smatch match;
+  return std::regex_search(info, match, std::regex("Window id: \\S+ \"([^\"]*)\"")) ? match[1].str() : "";
+}
+
+Image Capture(Display* display, Window window) {
+  XWindowAttributes attributes;
+  Image image;
+  if (!XGetWindowAttributes(display, window, &attributes)) return image;
+  XImage* shot = XGetImage(display, window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
+  if (shot == nullptr) return image;
+  image.width = attributes.width;
+  image.height = attributes.height;
+  image.pixels.resize(static_cast<size_t>(image.width) * image.height);
+  for (int y = 0; y < image.height; ++y)
+    for (int x = 0; x < image.width; ++x)
+      image.pixels[static_cast<size_t>(y) * image.width + x] = XGetPixel(shot, x, y) & 0xFFFFFF;
+  XDestroyImage(shot);
+  return image;
+}
+
+std::string SavePng(const Image& image, const std::string& path) {
+  const std::string raw = path + ".rgb";
+  {
+    std::ofstream out(raw, std::ios::binary);
+    for (uint32_t pixel : image.pixels) {
+      const char rgb[3] = {static_cast<char>(pixel >> 16), static_cast<char>(pixel >> 8), static_cast<char>(pixel)};
+      out.write(rgb, 3);
+    }
+  }
+  const std::string command = "convert -size " + std::to_string(image.width) + "x" + std::to_string(image.height) +
+                              " -depth 8 rgb:" + raw + " " + path;
+  std::system(command.c_str());
+  std::remove(raw.c_str());
+  return path;
+}

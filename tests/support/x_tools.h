@@ -1,0 +1,34 @@
+// Looking at a test's X server as a person would: finding windows, reading their geometry,
+// pressing keys, taking screenshots.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Runs a shell command with DISPLAY set; returns its standard output.
+std::string RunOn(const std::string& display, const std::string& command);
+
+// Top-level client windows whose WM_CLASS class is className, viewable ones only.
+std::vector<Window> FindWindows(Display* display, const std::string& className);
+// Waits until exactly one such window is viewable; None on timeout.
+Window WaitForWindow(Display* display, const std::string& className, std::chrono::milliseconds timeout);
+
+struct Geometry {
+  int x, y, width, height;
+};
+// The outer frame as xwininfo reports it: the window manager's frame around the client.
+Geometry OuterFrame(const std::string& display, Window client);
+std::string WindowName(const std::string& display, Window client);
+
+struct Image {
+  int width = 0, height = 0;
+  std::vector<uint32_t> pixels;  // 0xRRGGBB, row by row from the top
+  uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+};
+Image Capture(Display* display, Window window);
+// Saves as PNG through ImageMagick; returns the path.
+std::string SavePng(const Image& image, const std::string& path);

@@ -1,0 +1,75 @@
+#include "timing/hi_res_timer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "tests/fakes/scripted_clock.h"
+
+namespace {
+
+struct FrameTimeCase {
+  const char* name;
+  uint32_t lastTime;
+  std::vector<uint32_t> readings;  // after the script, the clock advances 1 ms per reading
+  float step;
+  uint32_t newLastTime;
+};
+
+class FrameTime : public testing::TestWithParam<FrameTimeCase> {};
+
+TEST_P(FrameTime, WaitsAtLeastFifteenMillisecondsAndCapsTheStep) {
+  const FrameTimeCase& c = GetParam();
+  scripted_clock::ScriptMultimediaTime({c.lastTime});
+  THiResTimer timer;
+  ASSERT_EQ(timer.LastTime, c.lastTime);
+
+  scripted_clock::ScriptMultimediaTime(c.readings);
+  EXPECT_EQ(timer.GetFrameTime(), c.step);
+  EXPECT_EQ(timer.LastTime, c.newLastTime);
+}
+
+constexpr uint32_t kHours = 3u * 3600u * 1000u;
+
+INSTANTIATE_TEST_SUITE_P(
+    Timer, FrameTime,
+    testing::Values(
+        // Spins from 3 ms on, one reading per millisecond, and lets 15 ms through.
+        FrameTimeCase{"ThreeMillisecondsAfter", 1000, {1003}, 0.015f, 1015},
+        FrameTimeCase{"FourteenIsTooSoon", 1000, {1014, 1015}, 0.015f, 1015},
+        FrameTimeCase{"FortyMilliseconds", 1000, {1040}, 0.04f, 1040},
+        FrameTimeCase{"ExactlyTheCap", 1000, {1100}, 0.1f, 1100},
+        // The 150 ms beyond the cap are consumed, never simulated.
+        FrameTimeCase{"HoldUpIsCapped", 1000, {1250}, 0.1f, 1250},
+        FrameTimeCase{"ClockWraps", 4294967290u, {20}, 0.026f, 20},
+        FrameTimeCase{"Hours", 0, {kHours}, 0.1f, kHours},
+        FrameTimeCase{"BeyondFloatPrecision", 5, {(1u << 24) + 6}, 0.1f, (1u << 24) + 6},
+        FrameTimeCase{"LongestElapsed", 1, {0}, 0.1f, 0}),
+    [](const testing::TestParamInfo<FrameTimeCase>& info) { return info.param.name; });
+
+TEST(FrameTimer, ReadsTheClockAgainAtOnceWhileWaiting) {
+  scripted_clock::ScriptMultimediaTime({1000});
+  THiResTimer timer;
+  scripted_clock::ScriptMultimediaTime({1003});
+  timer.GetFrameTime();
+  // 1003, 1004, ..., 1015: one reading per millisecond, the passing one kept as LastTime.
+  EXPECT_EQ(scripted_clock::MultimediaTimeReads(), 13);
+}
+
+TEST(FrameTimer, SuccessiveFramesJoinWithoutGapOrOverlap) {
+  scripted_clock::ScriptMultimediaTime({0, 20, 45, 300, 317});
+  THiResTimer timer;
+  const float expected[] = {0.02f, 0.025f, 0.1f, 0.017f};
+  for (float step : expected) EXPECT_EQ(timer.GetFrameTime(), step);
+  EXPECT_EQ(timer.LastTime, 317u);
+}
+
+TEST(FrameTimer, FifteenMillisecondStepWidensToTheFloatsExactValue) {
+  scripted_clock::ScriptMultimediaTime({0, 15});
+  THiResTimer timer;
+  const double widened = timer.GetFrameTime();
+  EXPECT_EQ(widened, 0.014999999664723873);
+}
+
+}  // namespace
