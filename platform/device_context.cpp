@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/font_bitmaps.h"
 #include "platform/gl_api.h"
 
 namespace {
@@ -21,6 +22,7 @@ HDC GetDC(HWND window) {
 int ReleaseDC(HWND window, HDC dc) {
   if (!IsLive(dc) || dc->window != window) return 0;
   live.erase(std::find(live.begin(), live.end(), dc));
+  DeselectFont(dc);
   delete dc;
   return 1;
 }

@@ -5,8 +5,11 @@
 
 #include "platform/native_window.h"
 
+struct LogicalFont;
+
 struct DeviceContext {
   NativeWindow* window;
+  LogicalFont* font = nullptr;  // selected by SelectObject
 };
 
 using HDC = DeviceContext*;

@@ -1,0 +1,198 @@
+#include "platform/font_bitmaps.h"
+
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_TRUETYPE_TABLES_H
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/gl_api.h"
+
+namespace {
+
+// Live fonts, so a stale or foreign handle is refused without reading through it.
+std::vector<LogicalFont*> liveFonts;
+
+bool IsLive(HFONT font) {
+  return font != nullptr && std::find(liveFonts.begin(), liveFonts.end(), font) != liveFonts.end();
+}
+
+// Undoes one selection; returns the font while it is still a live handle.
+HFONT Unselect(HFONT font) {
+  if (font == nullptr) return nullptr;
+  --font->selections;
+  if (!font->deleted) return font;
+  if (font->selections == 0) delete font;
+  return nullptr;
+}
+
+// Windows-1252's 0x80..0x9F row in Unicode; 0 where the code page assigns nothing.
+constexpr char32_t kRow80[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
+};
+
+// Codes that name no printable character (the C0 controls, DEL, the five unassigned codes)
+// get glyph 0, the face's missing-glyph box, as does any character the face lacks: that is
+// what a font mapper shows for a character it cannot find.
+FT_UInt GlyphIndex(FT_Face face, uint32_t code) {
+  if (code < 0x20 || code == 0x7F) return 0;
+  const char32_t character = code >= 0x80 && code < 0xA0 ? kRow80[code - 0x80] : code;
+  return character == 0 ? 0 : FT_Get_Char_Index(face, character);
+}
+
+struct FaceFile {
+  std::string path;
+  int index;
+};
+
+// fontconfig stands in for the font mapper: it substitutes a face for one not installed.
+std::optional<FaceFile> MatchFace(const LogicalFont& font) {
+  FcPattern* pattern = FcPatternCreate();
+  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(font.faceName.c_str()));
+  if (font.weight > 0) FcPatternAddInteger(pattern, FC_WEIGHT, FcWeightFromOpenType(font.weight));
+  FcPatternAddInteger(pattern, FC_SLANT, font.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result;
+  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+  FcPatternDestroy(pattern);
+  if (match == nullptr) return std::nullopt;
+
+  std::optional<FaceFile> face;
+  FcChar8* path = nullptr;
+  int index = 0;
+  if (FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch) {
+    FcPatternGetInteger(match, FC_INDEX, 0, &index);
+    face = FaceFile{reinterpret_cast<const char*>(path), index};
+  }
+  FcPatternDestroy(match);
+  return face;
+}
+
+// A positive height is the character cell, the ascent plus descent the face declares for
+// Windows, so the em is smaller than the cell (12 gives 10 for DejaVu Sans).
+FT_UInt PixelsPerEm(FT_Face face, int32_t height) {
+  if (height < 0) return static_cast<FT_UInt>(-static_cast<int64_t>(height));
+  const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+  long cell = os2 != nullptr ? os2->usWinAscent + os2->usWinDescent : 0;
+  if (cell <= 0) cell = face->ascender - face->descender;
+  if (cell <= 0 || face->units_per_EM == 0) return static_cast<FT_UInt>(height);
+  return static_cast<FT_UInt>(std::max(1L, std::lround(double(height) * face->units_per_EM / double(cell))));
+}
+
+// One glyph as glBitmap takes it: rows bottom-up, each (width + 7) / 8 bytes.
+struct GlyphBitmap {
+  GLsizei width, rows;
+  GLfloat xOrigin, yOrigin, advance;
+  std::vector<GLubyte> bits;
+};
+
+std::optional<GlyphBitmap> RenderGlyph(FT_Face face, FT_UInt index) {
+  if (FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) != 0) return std::nullopt;
+  const FT_GlyphSlot slot = face->glyph;
+  const FT_Bitmap& bitmap = slot->bitmap;
+  if (bitmap.pixel_mode != FT_PIXEL_MODE_MONO) return std::nullopt;
+
+  GlyphBitmap glyph{0, 0, 0, 0, GLfloat((slot->advance.x + 32) >> 6), {}};
+  const size_t rowBytes = (bitmap.width + 7) / 8;
+  for (unsigned row = bitmap.rows; row-- > 0;) {
+    const unsigned char* source = bitmap.buffer + size_t(row) * bitmap.pitch;
+    glyph.bits.insert(glyph.bits.end(), source, source + rowBytes);
+  }
+  // A blank glyph (a space) may come as a cleared pixel; it draws nothing, so no bitmap.
+  if (std::all_of(glyph.bits.begin(), glyph.bits.end(), [](GLubyte bits) { return bits == 0; })) {
+    glyph.bits.clear();
+    return glyph;
+  }
+  glyph.width = GLsizei(bitmap.width);
+  glyph.rows = GLsizei(bitmap.rows);
+  glyph.xOrigin = GLfloat(-slot->bitmap_left);
+  glyph.yOrigin = GLfloat(int(bitmap.rows) - slot->bitmap_top);
+  return glyph;
+}
+
+using FreeType = std::unique_ptr<FT_LibraryRec_, decltype(&FT_Done_FreeType)>;
+using Face = std::unique_ptr<FT_FaceRec_, decltype(&FT_Done_Face)>;
+
+std::optional<std::vector<GlyphBitmap>> RenderGlyphs(const LogicalFont& font, uint32_t first, uint32_t count) {
+  const std::optional<FaceFile> file = MatchFace(font);
+  FT_Library libraryHandle = nullptr;
+  if (!file || font.height == 0 || FT_Init_FreeType(&libraryHandle) != 0) return std::nullopt;
+  const FreeType library(libraryHandle, FT_Done_FreeType);
+  FT_Face faceHandle = nullptr;
+  if (FT_New_Face(library.get(), file->path.c_str(), file->index, &faceHandle) != 0) return std::nullopt;
+  const Face face(faceHandle, FT_Done_Face);
+  if (FT_Set_Pixel_Sizes(face.get(), 0, PixelsPerEm(face.get(), font.height)) != 0) return std::nullopt;
+
+  std::vector<GlyphBitmap> glyphs;
+  for (uint32_t code = first; code < first + count; ++code) {
+    std::optional<GlyphBitmap> glyph = RenderGlyph(face.get(), GlyphIndex(face.get(), code));
+    if (!glyph) return std::nullopt;
+    glyphs.push_back(std::move(*glyph));
+  }
+  return glyphs;
+}
+
+void CompileLists(const std::vector<GlyphBitmap>& glyphs, uint32_t listBase) {
+  // glBitmap copies its rows into the list under the unpack state of the moment; the rows
+  // here are byte-aligned, and the caller's pixel-store state comes back afterwards.
+  gl.glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+  gl.glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  for (size_t i = 0; i < glyphs.size(); ++i) {
+    const GlyphBitmap& glyph = glyphs[i];
+    gl.glNewList(listBase + GLuint(i), GL_COMPILE);
+    gl.glBitmap(glyph.width, glyph.rows, glyph.xOrigin, glyph.yOrigin, glyph.advance, 0, glyph.bits.data());
+    gl.glEndList();
+  }
+  gl.glPopClientAttrib();
+}
+
+}  // namespace
+
+HFONT CreateFontA(int32_t height, int32_t width, int32_t escapement, int32_t orientation, int32_t weight,
+                  uint32_t italic, uint32_t underline, uint32_t strikeOut, uint32_t charSet,
+                  uint32_t outputPrecision, uint32_t clipPrecision, uint32_t quality, uint32_t pitchAndFamily,
+                  const char* faceName) {
+  liveFonts.push_back(new LogicalFont{height, width, escapement, orientation, weight, italic, underline, strikeOut,
+                                      charSet, outputPrecision, clipPrecision, quality, pitchAndFamily,
+                                      faceName != nullptr ? faceName : "", 0, false});
+  return liveFonts.back();
+}
+
+HFONT SelectObject(HDC dc, HFONT font) {
+  if (GetObjectType(dc) != OBJ_DC || !IsLive(font)) return nullptr;
+  const HFONT previous = dc->font;
+  ++font->selections;
+  dc->font = font;
+  return Unselect(previous);
+}
+
+void DeselectFont(HDC dc) {
+  Unselect(dc->font);
+  dc->font = nullptr;
+}
+
+bool DeleteObject(HFONT font) {
+  if (!IsLive(font)) return false;
+  liveFonts.erase(std::find(liveFonts.begin(), liveFonts.end(), font));
+  if (font->selections > 0)
+    font->deleted = true;
+  else
+    delete font;
+  return true;
+}
+
+bool wglUseFontBitmapsA(HDC dc, uint32_t first, uint32_t count, uint32_t listBase) {
+  if (GetObjectType(dc) != OBJ_DC || dc->font == nullptr || first > 256 || count > 256 - first) return false;
+  const std::optional<std::vector<GlyphBitmap>> glyphs = RenderGlyphs(*dc->font, first, count);
+  if (!glyphs) return false;
+  CompileLists(*glyphs, listBase);
+  return true;
+}
