@@ -63,7 +63,7 @@ void NewtonBodySetForceAndTorqueCallback(PhysicsBody* body, NewtonApplyForceAndT
 }
 
 void NewtonBodySetForce(PhysicsBody* body, const PhysicsReal* force) {
-  if (!body || !force || !newton::AllFinite(force, 3) || body->rigid.isStaticObject()) return;
+  if (!body || !force || !newton::AllFinite(force, 3)) return;
   // Replaces rather than adds: the last force set in a callback wins.
   body->rigid.clearForces();
   body->rigid.applyCentralForce(btVector3(force[0], force[1], force[2]));
