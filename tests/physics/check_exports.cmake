@@ -1,0 +1,33 @@
+# Fails unless the library's dynamic symbol table defines exactly the functions the
+# interface header declares: nothing missing, and nothing of Bullet's or ours leaking.
+#   cmake -DLIBRARY=<libNewton.so> -DHEADER=<physics_api.h> -P check_exports.cmake
+file(READ ${HEADER} header)
+string(REGEX MATCHALL "\nNEWTON_API [^(]*\\(" declarations "${header}")
+set(declared "")
+foreach(declaration IN LISTS declarations)
+  string(REGEX MATCH "[A-Za-z0-9_]+\\($" name "${declaration}")
+  string(REPLACE "(" "" name "${name}")
+  list(APPEND declared ${name})
+endforeach()
+list(SORT declared)
+
+execute_process(COMMAND nm -D --defined-only ${LIBRARY} OUTPUT_VARIABLE table RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "nm failed on ${LIBRARY}")
+endif()
+string(REGEX MATCHALL "[^\n]+" lines "${table}")
+set(exported "")
+foreach(line IN LISTS lines)
+  string(REGEX REPLACE "^.* " "" name "${line}")
+  list(APPEND exported ${name})
+endforeach()
+list(SORT exported)
+
+list(LENGTH declared declaredCount)
+if(declaredCount EQUAL 0)
+  message(FATAL_ERROR "no declarations found in ${HEADER}")
+endif()
+if(NOT declared STREQUAL exported)
+  message(FATAL_ERROR "exports differ from the interface\n declared: ${declared}\n exported: ${exported}")
+endif()
+message(STATUS "${declaredCount} functions exported, nothing else")

@@ -1,0 +1,30 @@
+// Small builders for the physics tests: worlds that close themselves and boxes in one call.
+#pragma once
+
+#include <memory>
+
+#include "physics/physics_api.h"
+#include "tests/physics/body_probe.h"
+
+struct WorldCloser {
+  void operator()(PhysicsWorld* world) const { NewtonDestroy(world); }
+};
+using WorldHandle = std::unique_ptr<PhysicsWorld, WorldCloser>;
+
+WorldHandle MakeWorld();
+
+// The demo's floor: 10 x 0.1 x 10, fixed at the origin, top face at y = 0.05.
+PhysicsBody* AddFloor(PhysicsWorld* world);
+// A fixed box at a position.
+PhysicsBody* AddFixedBox(PhysicsWorld* world, Vec3 edges, Vec3 position);
+// A moving box with equal principal inertia values, at a position, identity orientation.
+PhysicsBody* AddMovingBox(PhysicsWorld* world, Vec3 edges, Vec3 position, PhysicsReal mass, PhysicsReal inertia,
+                          NewtonApplyForceAndTorque callback);
+// The demo's cube: edge 1, mass 10, inertia 10, falling under ApplyGravity.
+PhysicsBody* AddFallingCube(PhysicsWorld* world, Vec3 position);
+
+void PlaceAt(PhysicsBody* body, Vec3 position);
+Vec3 CentreOf(PhysicsBody* body);
+
+// Updates the world frames of the given step until the time has passed.
+void Simulate(PhysicsWorld* world, PhysicsReal step, PhysicsReal seconds);
