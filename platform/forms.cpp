@@ -32,6 +32,8 @@ int32_t TForm::ClientHeight() const { return window_ ? window_->clientHeight : s
 void TForm::Close() { Application->Terminate(); }
 
 void TApplication::Initialize() {
+  terminated_ = false;
+  OnIdle = nullptr;
   display_ = XOpenDisplay(nullptr);
   if (display_ == nullptr) {
     std::fprintf(stderr, "quendrel: cannot open the X display \"%s\"; set DISPLAY to a running X server.\n",

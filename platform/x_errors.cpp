@@ -18,7 +18,9 @@ std::string DescribeXError(Display* display, const XErrorEvent& event) {
   char request[256];
   const std::string major = std::to_string(event.request_code);
   XGetErrorDatabaseText(display, "XRequest", major.c_str(), major.c_str(), request, sizeof request);
-  return std::string("X error: ") + text + " (request " + request + ", minor " + std::to_string(event.minor_code) + ")";
+  std::string description("X error: ");
+  return description.append(text).append(" (request ").append(request).append(", minor ")
+      .append(std::to_string(event.minor_code)).append(")");
 }
 
 int RecordXError(Display* display, XErrorEvent* event) {

@@ -81,8 +81,8 @@ void Stop(pid_t pid) {
 XServer::XServer(const XServerOptions& options) {
   int pipeFds[2];
   if (pipe(pipeFds) != 0) return;
-  std::vector<std::string> argv{"Xvfb", "-displayfd", std::to_string(pipeFds[1]), "-screen", "0", "1280x1024x24",
-                                "-nolisten", "tcp"};
+  std::vector<std::string> argv{"Xvfb", "-displayfd", std::to_string(pipeFds[1]), "-screen", "0",
+                                "1280x1024x" + std::to_string(options.depth), "-nolisten", "tcp"};
   argv.insert(argv.end(), options.serverArguments.begin(), options.serverArguments.end());
   server_ = Spawn(argv, {});
   close(pipeFds[1]);

@@ -10,7 +10,8 @@
 
 struct XServerOptions {
   bool windowManager = true;
-  std::vector<std::string> serverArguments;  // extra Xvfb arguments, e.g. "-extension", "GLX"
+  int depth = 24;
+  std::vector<std::string> serverArguments{};  // extra Xvfb arguments, e.g. "-extension", "GLX"
 };
 
 class XServer {

@@ -72,6 +72,18 @@ Window WaitForWindow(Display* display, const std::string& className, std::chrono
   return None;
 }
 
+bool WaitForFocus(Display* display, Window window, std::chrono::milliseconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  do {
+    Window focus;
+    int revert;
+    XGetInputFocus(display, &focus, &revert);
+    if (focus == window) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  } while (std::chrono::steady_clock::now() < deadline);
+  return false;
+}
+
 Geometry OuterFrame(const std::string& display, Window client) {
   const std::string tree = RunOn(display, "xwininfo -tree -id " + std::to_string(client));
   std::smatch match;

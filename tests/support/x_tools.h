@@ -17,6 +17,9 @@ std::vector<Window> FindWindows(Display* display, const std::string& className);
 // Waits until exactly one such window is viewable; None on timeout.
 Window WaitForWindow(Display* display, const std::string& className, std::chrono::milliseconds timeout);
 
+// Waits until window has the keyboard focus, as a window manager gives it to a new window.
+bool WaitForFocus(Display* display, Window window, std::chrono::milliseconds timeout);
+
 struct Geometry {
   int x, y, width, height;
 };

@@ -1,0 +1,124 @@
+#include "tests/fakes/fake_shell.h"
+
+#include <string>
+
+#include "platform/font_bitmaps.h"
+#include "platform/forms.h"
+#include "platform/gl_loader.h"
+#include "platform/os_error.h"
+#include "tests/fakes/fake_window_system.h"
+#include "tests/support/call_log.h"
+
+namespace {
+TApplication theApplication;
+NativeWindow window{};
+LogicalFont font{};
+int32_t clientWidth = 640, clientHeight = 480;
+bool contextCreationFails = false;
+}  // namespace
+
+namespace fake_shell {
+void Reset() {
+  clientWidth = 640;
+  clientHeight = 480;
+  contextCreationFails = false;
+}
+void SetClientSize(int32_t width, int32_t height) {
+  clientWidth = width;
+  clientHeight = height;
+}
+void FailContextCreation(bool fail) { contextCreationFails = fail; }
+}  // namespace fake_shell
+
+TApplication* Application = &theApplication;
+
+TForm::TForm(const WindowSettings& settings) : settings_(settings) {}
+TForm::~TForm() = default;
+HWND TForm::Handle() { return &window; }
+int32_t TForm::ClientWidth() const { return clientWidth; }
+int32_t TForm::ClientHeight() const { return clientHeight; }
+void TForm::Close() { LogCall("Close"); }
+
+void TApplication::Initialize() {
+  forms_.clear();
+  OnIdle = nullptr;
+}
+
+void TApplication::AddForm(TForm* form) {
+  forms_.push_back(form);
+  try {
+    form->OnCreate(form);
+  } catch (const std::exception& error) {
+    ShowException(error);
+  }
+}
+
+// No loop: straight to the teardown the real loop ends with.
+void TApplication::Run() {
+  while (!forms_.empty()) {
+    TForm* form = forms_.back();
+    forms_.pop_back();
+    form->OnDestroy(form);
+    delete form;
+  }
+}
+
+void TApplication::Terminate() { LogCall("Terminate"); }
+
+void TApplication::ShowException(const std::exception& error) { LogCall(std::string("ShowException: ") + error.what()); }
+
+bool LoadGLLibraries(const char* glLibraryName, const char* gluLibraryName) {
+  LogCall(std::string("LoadGLLibraries(") + glLibraryName + "," + gluLibraryName + ")");
+  return true;
+}
+
+const std::string& GLLibraryLoadError() {
+  static const std::string none;
+  return none;
+}
+
+HGLRC CreateGLContext(HDC dc, TRCOptions options, int32_t colorBits, int32_t depthBits, int32_t stencilBits,
+                      int32_t accumBits, int32_t auxBuffers, int32_t layer) {
+  LogCall("CreateGLContext(" + std::string(dc == fake_window_system::Context() ? "dc" : "other") + "," +
+          std::to_string(options) + "," + std::to_string(colorBits) + "," + std::to_string(depthBits) + "," +
+          std::to_string(stencilBits) + "," + std::to_string(accumBits) + "," + std::to_string(auxBuffers) + "," +
+          std::to_string(layer) + ")");
+  if (contextCreationFails) {
+    SetLastError(2000, "no context here");
+    RaiseLastOSError();
+  }
+  return fake_window_system::RenderingContextMade();
+}
+
+void ActivateGLContext(HDC, HGLRC) { LogCall("ActivateGLContext"); }
+void DeactivateGLContext() { LogCall("DeactivateGLContext"); }
+
+HFONT CreateFontA(int32_t height, int32_t width, int32_t escapement, int32_t orientation, int32_t weight,
+                  uint32_t italic, uint32_t underline, uint32_t strikeOut, uint32_t charSet, uint32_t outputPrecision,
+                  uint32_t clipPrecision, uint32_t quality, uint32_t pitchAndFamily, const char* faceName) {
+  std::string call = "CreateFontA(";
+  for (int64_t value : {int64_t{height}, int64_t{width}, int64_t{escapement}, int64_t{orientation}, int64_t{weight},
+                        int64_t{italic}, int64_t{underline}, int64_t{strikeOut}, int64_t{charSet},
+                        int64_t{outputPrecision}, int64_t{clipPrecision}, int64_t{quality}, int64_t{pitchAndFamily}})
+    call.append(std::to_string(value)).append(",");
+  LogCall(call.append(faceName).append(")"));
+  return &font;
+}
+
+HFONT SelectObject(HDC, HFONT) {
+  LogCall("SelectObject");
+  return nullptr;
+}
+
+void DeselectFont(HDC) {}
+
+bool DeleteObject(HFONT) {
+  LogCall("DeleteObject");
+  return true;
+}
+
+bool wglUseFontBitmapsA(HDC, uint32_t first, uint32_t count, uint32_t listBase) {
+  LogCall("wglUseFontBitmapsA(" + std::to_string(first) + "," + std::to_string(count) + "," +
+          std::to_string(listBase) + ")");
+  return true;
+}

@@ -1,0 +1,27 @@
+// Device contexts, pixel formats and rendering contexts that only record and follow a
+// script, so each failure point of context creation can be reached.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/pixel_format.h"
+#include "platform/wgl_context.h"
+
+namespace fake_window_system {
+
+struct Script {
+  uint32_t objectType = OBJ_DC;
+  int chosenFormat = 3;     // 0 fails
+  int currentFormat = 0;
+  bool setFormatSucceeds = true;
+  bool contextMade = true;
+  uint32_t failureCode = 1234;  // recorded as the last error by every scripted failure
+};
+
+void Reset(const Script& script = {});
+// The live device context GetDC hands out, and the context wglCreateLayerContext makes.
+HDC Context();
+HGLRC RenderingContextMade();
+const PixelFormatDescriptor& LastRequest();
+
+}  // namespace fake_window_system

@@ -1,0 +1,177 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "platform/gl_loader.h"
+
+#include <cstring>
+#include <string>
+
+#include "platform/os_error.h"
+#include "tests/fakes/fake_window_system.h"
+#include "tests/support/call_log.h"
+
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::StartsWith;
+
+HGLRC CreateMainContext(HDC dc) { return CreateGLContext(dc, opDoubleBuffered, 32, 24, 0, 0, 0, 0); }
+
+class ContextCreation : public testing::Test {
+ protected:
+  void Start(const fake_window_system::Script& script = {}) {
+    fake_window_system::Reset(script);
+    CallLog().clear();
+  }
+};
+
+TEST_F(ContextCreation, AsksForDoubleBufferedRgbaWithDepthAndNothingElse) {
+  Start();
+  CreateMainContext(fake_window_system::Context());
+  PixelFormatDescriptor expected{};
+  expected.nSize = 40;
+  expected.nVersion = 1;
+  expected.dwFlags = 0x25;
+  expected.iPixelType = 0;
+  expected.cColorBits = 32;
+  expected.cDepthBits = 24;
+  expected.iLayerType = 0;
+  const PixelFormatDescriptor& request = fake_window_system::LastRequest();
+  EXPECT_EQ(request.dwFlags, 0x25u);
+  EXPECT_EQ(request.cColorBits, 32);
+  EXPECT_EQ(request.cDepthBits, 24);
+  // Every other byte, padding included, is zero.
+  EXPECT_EQ(std::memcmp(&request, &expected, sizeof expected), 0);
+}
+
+TEST_F(ContextCreation, ChoosesSetsAndMakesAContextOnTheMainPlane) {
+  Start();
+  HGLRC rc = CreateMainContext(fake_window_system::Context());
+  EXPECT_EQ(rc, fake_window_system::RenderingContextMade());
+  EXPECT_THAT(CallLog(), ElementsAre("GetObjectType(dc)", "ChoosePixelFormat(dc)", "GetPixelFormat(dc)",
+                                     "SetPixelFormat(dc,3)", "wglCreateLayerContext(dc,0)"));
+}
+
+TEST_F(ContextCreation, AFormatAlreadyCarriedIsNotSetAgain) {
+  fake_window_system::Script script;
+  script.currentFormat = 3;
+  Start(script);
+  CreateMainContext(fake_window_system::Context());
+  EXPECT_THAT(CallLog(), ElementsAre("GetObjectType(dc)", "ChoosePixelFormat(dc)", "GetPixelFormat(dc)",
+                                     "wglCreateLayerContext(dc,0)"));
+}
+
+struct FailurePoint {
+  const char* name;
+  fake_window_system::Script script;
+  const char* lastCall;
+};
+
+class ContextCreationFailure : public ContextCreation, public testing::WithParamInterface<FailurePoint> {};
+
+TEST_P(ContextCreationFailure, RaisesTheOperatingSystemErrorAndStops) {
+  Start(GetParam().script);
+  try {
+    CreateMainContext(fake_window_system::Context());
+    FAIL() << "no error raised";
+  } catch (const EOSError& error) {
+    EXPECT_EQ(error.ErrorCode, 1234u);
+    EXPECT_THAT(error.what(), StartsWith("System Error. Code: 1234.\nscripted failure in "));
+  }
+  EXPECT_EQ(CallLog().back(), GetParam().lastCall);
+}
+
+fake_window_system::Script With(void (*change)(fake_window_system::Script&)) {
+  fake_window_system::Script script;
+  change(script);
+  return script;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachPoint, ContextCreationFailure,
+    testing::Values(FailurePoint{"NoFormatFits", With([](auto& s) { s.chosenFormat = 0; }), "ChoosePixelFormat(dc)"},
+                    FailurePoint{"FormatNotSet", With([](auto& s) { s.setFormatSucceeds = false; }),
+                                 "SetPixelFormat(dc,3)"},
+                    FailurePoint{"NoContext", With([](auto& s) { s.contextMade = false; }),
+                                 "wglCreateLayerContext(dc,0)"}),
+    [](const testing::TestParamInfo<FailurePoint>& info) { return info.param.name; });
+
+TEST_F(ContextCreation, AnInvalidDeviceContextFailsBeforeAnyFormatIsChosen) {
+  fake_window_system::Script script;
+  script.objectType = 0;
+  for (HDC dc : {static_cast<HDC>(nullptr), fake_window_system::Context()}) {
+    Start(script);
+    EXPECT_THROW(CreateMainContext(dc), EOSError);
+    EXPECT_EQ(CallLog().size(), 1u);
+  }
+}
+
+TEST(OperatingSystemError, CodeZeroSaysOnlyThatACallFailed) {
+  SetLastError(0, "ignored");
+  try {
+    RaiseLastOSError();
+  } catch (const EOSError& error) {
+    EXPECT_STREQ(error.what(), "A call to an OS function failed");
+  }
+}
+
+TEST(Activation, AssertsTheDeviceContextFirstThenTheRenderingContext) {
+  struct Case {
+    HDC dc;
+    HGLRC rc;
+    const char* message;
+  };
+  const Case cases[] = {{nullptr, fake_window_system::RenderingContextMade(), "DC must not be 0"},
+                        {fake_window_system::Context(), nullptr, "RC must not be 0"},
+                        {nullptr, nullptr, "DC must not be 0"}};
+  for (const Case& c : cases) {
+    CallLog().clear();
+    try {
+      ActivateGLContext(c.dc, c.rc);
+      ADD_FAILURE() << "no assertion for " << c.message;
+    } catch (const EAssertionFailed& failure) {
+      EXPECT_THAT(failure.what(), StartsWith(c.message));
+      EXPECT_THAT(failure.what(), HasSubstr("gl_loader.cpp"));
+    }
+    EXPECT_TRUE(CallLog().empty()) << "nothing is made current after a failed assertion";
+  }
+}
+
+TEST(Activation, DeactivationMakesNoContextCurrent) {
+  CallLog().clear();
+  DeactivateGLContext();
+  EXPECT_THAT(CallLog(), ElementsAre("wglMakeCurrent(null,null)"));
+}
+
+TEST(Loading, ResolvesGlxAndGluAtLoadAndOpenGlOnlyAtActivation) {
+  ASSERT_TRUE(LoadGLLibraries("libGL.so.1", "libGLU.so.1"));
+  EXPECT_TRUE(GLLibraryLoadError().empty());
+  EXPECT_NE(gl.glXCreateNewContext, nullptr);
+  EXPECT_NE(gl.glXSwapBuffers, nullptr);
+  EXPECT_NE(gl.gluPerspective, nullptr);
+  EXPECT_EQ(gl.glBegin, nullptr);
+
+  ActivateGLContext(fake_window_system::Context(), fake_window_system::RenderingContextMade());
+  EXPECT_NE(gl.glBegin, nullptr);
+  EXPECT_NE(gl.glBitmap, nullptr);
+}
+
+TEST(Loading, MissingGluStillLoadsOpenGlButActivationNamesIt) {
+  EXPECT_TRUE(LoadGLLibraries("libGL.so.1", "libGLU-missing.so.1"));
+  EXPECT_EQ(gl.gluPerspective, nullptr);
+  try {
+    ActivateGLContext(fake_window_system::Context(), fake_window_system::RenderingContextMade());
+    FAIL() << "a missing GLU library must not go unnoticed until the first frame";
+  } catch (const EOSError& error) {
+    EXPECT_THAT(error.what(), HasSubstr("libGLU-missing.so.1"));
+  }
+}
+
+TEST(Loading, MissingOpenGlReturnsFalseAndSaysWhichLibrary) {
+  EXPECT_FALSE(LoadGLLibraries("libGL-missing.so.1", "libGLU.so.1"));
+  EXPECT_EQ(gl.glXCreateNewContext, nullptr);
+  EXPECT_THAT(GLLibraryLoadError(), HasSubstr("libGL-missing.so.1"));
+}
+
+}  // namespace

@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include "platform/pixel_format.h"
+
+#include <vector>
+
+namespace {
+
+PixelFormatDescriptor MainWindowRequest() {
+  PixelFormatDescriptor request{};
+  request.nSize = sizeof request;
+  request.nVersion = 1;
+  request.dwFlags = PFD_SUPPORT_OPENGL | PFD_DRAW_TO_WINDOW | PFD_DOUBLEBUFFER;
+  request.cColorBits = 32;
+  request.cDepthBits = 24;
+  return request;
+}
+
+// Double-buffered RGBA8888 with a 24-bit depth buffer on the 24-bit TrueColor screen visual.
+FramebufferTraits Ideal() {
+  FramebufferTraits traits{};
+  traits.rgba = traits.drawsToWindow = traits.hasVisual = traits.doubleBuffered = traits.trueColor = true;
+  traits.bufferBits = 32;
+  traits.depthBits = 24;
+  traits.visualDepth = 24;
+  return traits;
+}
+
+template <class Change>
+FramebufferTraits IdealBut(Change change) {
+  FramebufferTraits traits = Ideal();
+  change(traits);
+  return traits;
+}
+
+struct ChoiceCase {
+  const char* name;
+  std::vector<FramebufferTraits> configs;
+  int chosen;
+};
+
+class ClosestConfig : public testing::TestWithParam<ChoiceCase> {};
+
+TEST_P(ClosestConfig, PicksTheNearestQualifyingConfiguration) {
+  const ChoiceCase& c = GetParam();
+  EXPECT_EQ(ChooseClosestConfig(c.configs.data(), static_cast<int>(c.configs.size()), MainWindowRequest(), 24), c.chosen);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ClosestConfig,
+    testing::Values(
+        ChoiceCase{"NoneAtAll", {}, 0},
+        ChoiceCase{"NoneQualifies",
+                   {IdealBut([](auto& t) { t.rgba = false; }), IdealBut([](auto& t) { t.hasVisual = false; }),
+                    IdealBut([](auto& t) { t.drawsToWindow = false; }), IdealBut([](auto& t) { t.level = 1; })},
+                   0},
+        // glXChooseFBConfig would put the deeper buffers first; the closest match does not.
+        ChoiceCase{"DepthBitsCloserWins",
+                   {IdealBut([](auto& t) { t.depthBits = 32; }), IdealBut([](auto& t) { t.depthBits = 16; }), Ideal()},
+                   3},
+        ChoiceCase{"NoStencilWanted", {IdealBut([](auto& t) { t.stencilBits = 8; }), Ideal()}, 2},
+        ChoiceCase{"NoAccumulationWanted", {IdealBut([](auto& t) { t.accumBits = 64; }), Ideal()}, 2},
+        ChoiceCase{"NoSamplesWanted", {IdealBut([](auto& t) { t.samples = 4; }), Ideal()}, 2},
+        ChoiceCase{"DoubleBufferingFirst",
+                   {IdealBut([](auto& t) { t.doubleBuffered = false; }),
+                    IdealBut([](auto& t) { t.depthBits = 16; t.stencilBits = 8; })},
+                   2},
+        // An ARGB visual would make the black, alpha 0 clear colour see-through under a compositor.
+        ChoiceCase{"ScreenDepthVisualBeforeExactBufferSize",
+                   {IdealBut([](auto& t) { t.visualDepth = 32; }), IdealBut([](auto& t) { t.bufferBits = 24; })},
+                   2},
+        ChoiceCase{"TrueColorPreferred", {IdealBut([](auto& t) { t.trueColor = false; }), Ideal()}, 2},
+        ChoiceCase{"FirstOfEqualsWins", {Ideal(), Ideal()}, 1},
+        ChoiceCase{"OnlyAPoorOneStillServes", {IdealBut([](auto& t) { t.depthBits = 0; t.bufferBits = 16; })}, 1}),
+    [](const testing::TestParamInfo<ChoiceCase>& info) { return info.param.name; });
+
+}  // namespace
