@@ -1,9 +1,11 @@
 #include "app/main_window.h"
-#include "platform/fp_env.h"
 #include "platform/forms.h"
+#include "platform/fp_env.h"
+#include "platform/locale_settings.h"
 
 int main() {
   SetFloatingPointEnvironment();
+  ReadLocaleSettings();
   Application->Initialize();
   Application->CreateForm(GLForm);
   Application->Run();
