@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <fstream>
 #include <regex>
+#include <unistd.h>
 #include <thread>
 
 std::string RunOn(const std::string& display, const std::string& command) {
@@ -132,4 +133,30 @@ std::string SavePng(const Image& image, const std::string& path) {
   std::system(command.c_str());
   std::remove(raw.c_str());
   return path;
+}
+
+Image Crop(const Image& image, int x, int y, int width, int height) {
+  Image part;
+  part.width = width;
+  part.height = height;
+  for (int row = y; row < y + height; ++row)
+    for (int column = x; column < x + width; ++column) part.pixels.push_back(image.At(column, row));
+  return part;
+}
+
+std::string ReadTextLine(const Image& image) {
+  const std::string base = "/tmp/quendrel-ocr-" + std::to_string(getpid());
+  SavePng(image, base + ".png");
+  const std::string command = "convert " + base + ".png -resize 400% " + base + "-large.png && tesseract " + base +
+                              "-large.png stdout --psm 7 2>/dev/null";
+  std::string text;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[256];
+    while (fgets(buffer, sizeof buffer, pipe)) text += buffer;
+    pclose(pipe);
+  }
+  std::remove((base + ".png").c_str());
+  std::remove((base + "-large.png").c_str());
+  while (!text.empty() && (text.back() == '\n' || text.back() == ' ' || text.back() == '\f')) text.pop_back();
+  return text;
 }

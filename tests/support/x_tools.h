@@ -35,3 +35,7 @@ struct Image {
 Image Capture(Display* display, Window window);
 // Saves as PNG through ImageMagick; returns the path.
 std::string SavePng(const Image& image, const std::string& path);
+// A rectangle of the image.
+Image Crop(const Image& image, int x, int y, int width, int height);
+// Reads one line of text with tesseract, the image first scaled up four times.
+std::string ReadTextLine(const Image& image);

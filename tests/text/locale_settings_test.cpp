@@ -3,12 +3,12 @@
 #include <stdlib.h>
 
 #include <clocale>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/locale_settings.h"
+#include "tests/support/generated_locales.h"
 
 namespace {
 
@@ -24,44 +24,19 @@ void SetVariable(const char* name, const std::optional<std::string>& value) {
     unsetenv(name);
 }
 
-bool LocaleAvailable(const char* name) {
-  const locale_t locale = newlocale(LC_NUMERIC_MASK, name, locale_t(0));
-  if (locale == locale_t(0)) return false;
-  freelocale(locale);
-  return true;
-}
-
-// A comma locale and one whose decimal point is not ASCII. When the system lacks them they are
-// compiled into a private directory that LOCPATH points at, so nothing outside the test changes.
+// A comma locale and one whose decimal point is not ASCII, compiled for the test; LOCPATH points
+// at them.
 class LocaleSettings : public ::testing::Test {
  protected:
-  static constexpr const char* kLocales[][2] = {{"de_DE", "de_DE.UTF-8"}, {"ps_AF", "ps_AF.UTF-8"}};
-
   static void SetUpTestSuite() {
     savedLocalePath_ = Variable("LOCPATH");
-    if (LocaleAvailable(kLocales[0][1]) && LocaleAvailable(kLocales[1][1])) return;
-
-    char directory[] = "/tmp/quendrel-locales-XXXXXX";
-    if (mkdtemp(directory) == nullptr) {
-      missing_ = "cannot make a directory for generated locales";
-      return;
-    }
-    generated_ = directory;
-    for (const auto& locale : kLocales) {
-      const std::string command = std::string("localedef -i ") + locale[0] + " -f UTF-8 " + generated_ + "/" +
-                                  locale[1] + " >/dev/null 2>&1";
-      if (std::system(command.c_str()) != 0) {
-        missing_ = std::string("localedef could not generate ") + locale[1] +
-                   " (is the Debian package 'locales' installed?)";
-        return;
-      }
-    }
-    setenv("LOCPATH", generated_.c_str(), 1);
+    locales_ = new GeneratedLocales({"de_DE", "ps_AF"});
+    setenv("LOCPATH", locales_->Directory().c_str(), 1);
   }
 
   static void TearDownTestSuite() {
     SetVariable("LOCPATH", savedLocalePath_);
-    if (!generated_.empty()) std::filesystem::remove_all(generated_);
+    delete locales_;
   }
 
   void SetUp() override {
@@ -74,8 +49,7 @@ class LocaleSettings : public ::testing::Test {
 
   static constexpr const char* kVariables[] = {"LC_ALL", "LC_NUMERIC", "LANG"};
   static inline std::optional<std::string> savedLocalePath_;
-  static inline std::string generated_;
-  static inline std::string missing_;
+  static inline GeneratedLocales* locales_ = nullptr;
   std::vector<std::optional<std::string>> saved_;
 };
 
@@ -108,7 +82,7 @@ void ExpectSeparators(const std::vector<EnvironmentCase>& cases) {
 }
 
 TEST_F(LocaleSettings, ReadsTheSeparatorOfTheUsersNumericLocale) {
-  if (!missing_.empty()) GTEST_SKIP() << missing_;
+  ASSERT_TRUE(locales_->Error().empty()) << locales_->Error();
   ExpectSeparators({
       {nullptr, nullptr, "de_DE.UTF-8", ','},
       {nullptr, "de_DE.UTF-8", "C", ','},  // LC_NUMERIC before LANG
