@@ -11,7 +11,6 @@ PhysicsBody* NewtonCreateBody(PhysicsWorld* world, PhysicsShape* shape) {
   auto body = std::make_unique<PhysicsBody>(world, shape);
   newton::ConfigureBody(body->rigid, world->elasticity);
   ++shape->bodyReferences;
-  world->dynamics.addRigidBody(&body->rigid);
   world->bodies.push_back(std::move(body));
   return world->bodies.back().get();
 }
@@ -21,13 +20,13 @@ void NewtonBodySetMassMatrix(PhysicsBody* body, PhysicsReal mass, PhysicsReal Ix
   using newton::IsPositiveFinite;
   if (!body || !IsPositiveFinite(mass) || !IsPositiveFinite(Ixx) || !IsPositiveFinite(Iyy) || !IsPositiveFinite(Izz))
     return;
-  // Bullet files a body under the static or the moving collision group as it enters the
+  // Bullet files a body under the static or the moving collision group as it enters its
   // world; a static body given a mass in place would still collide only as static.
   btDiscreteDynamicsWorld& dynamics = body->world->dynamics;
-  dynamics.removeRigidBody(&body->rigid);
+  if (body->inSolver) dynamics.removeRigidBody(&body->rigid);
   body->rigid.setMassProps(mass, btVector3(Ixx, Iyy, Izz));
   body->rigid.updateInertiaTensor();
-  dynamics.addRigidBody(&body->rigid);
+  if (body->inSolver) dynamics.addRigidBody(&body->rigid);
   body->rigid.activate();
   body->mass = mass;
   body->inertia[0] = Ixx;

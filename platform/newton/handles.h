@@ -31,6 +31,7 @@ struct PhysicsBody {
   PhysicsShape* shape;
   btRigidBody rigid;
   NewtonApplyForceAndTorque forceCallback = nullptr;
+  bool inSolver = false;
   // As the caller gave them: Bullet keeps only their inverses.
   PhysicsReal mass = 0;
   PhysicsReal inertia[3] = {0, 0, 0};
@@ -48,6 +49,10 @@ struct PhysicsWorld {
   std::unordered_map<const PhysicsShape*, std::unique_ptr<PhysicsShape>> liveShapes;
   // Creation order: the order of every iteration and of the force callbacks.
   std::vector<std::unique_ptr<PhysicsBody>> bodies;
+  // bodies[0, bodiesInSolver) are in Bullet's world. The rest join at the next update,
+  // with the mass and pose they have by then: entering at the identity, every new body
+  // would overlap all the others there, and Bullet pairs overlapping bodies on entry.
+  size_t bodiesInSolver = 0;
   btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &collisionConfiguration};
 
   PhysicsReal elasticity;

@@ -13,6 +13,14 @@ bool InsideWorld(const btVector3& point) {
   return true;
 }
 
+void AddNewBodiesToSolver(PhysicsWorld& world) {
+  for (; world.bodiesInSolver < world.bodies.size(); ++world.bodiesInSolver) {
+    PhysicsBody& body = *world.bodies[world.bodiesInSolver];
+    world.dynamics.addRigidBody(&body.rigid);
+    body.inSolver = true;
+  }
+}
+
 void Freeze(btRigidBody& rigid) {
   rigid.setLinearVelocity(btVector3(0, 0, 0));
   rigid.setAngularVelocity(btVector3(0, 0, 0));
@@ -23,8 +31,8 @@ void Freeze(btRigidBody& rigid) {
 // without the clear here each substep's force would add to the previous ones.
 void BeforeSubstep(btDynamicsWorld* dynamics, btScalar) {
   PhysicsWorld& world = *static_cast<PhysicsWorld*>(dynamics->getWorldUserInfo());
-  // By index and up to the count at the start: a callback may create bodies.
-  const size_t count = world.bodies.size();
+  // By index, and only bodies already in the solver: a callback may create bodies.
+  const size_t count = world.bodiesInSolver;
   for (size_t i = 0; i < count; ++i) {
     PhysicsBody& body = *world.bodies[i];
     btRigidBody& rigid = body.rigid;
@@ -59,6 +67,7 @@ void NewtonUpdate(PhysicsWorld* world, PhysicsReal timestep) {
   if (!world || world->updating || !std::isfinite(timestep) || timestep < 0) return;
   CallbackScope scope(*world);
   world->updating = true;
+  AddNewBodiesToSolver(*world);
   // Time beyond the substep cap is dropped anyway; clamping first keeps Bullet's substep
   // count, a conversion to int, in range for any step.
   const PhysicsReal longestStep = newton::kMaxSubstepsPerUpdate * newton::kSubstep;

@@ -123,6 +123,18 @@ TEST(MassInTheWorld, MakesTheBodyCollideAsAMovingOne) {
   EXPECT_NEAR(CentreOf(cube).y, 0.55, 0.02);
 }
 
+TEST(MassInTheWorld, GivenAfterUpdatesStillMakesTheBodyCollideAsAMovingOne) {
+  WorldHandle world = MakeWorld();
+  AddFloor(world.get());
+  PhysicsBody* box = AddFixedBox(world.get(), {1, 1, 1}, {0, 3, 0});
+  NewtonBodySetForceAndTorqueCallback(box, ApplyGravity);
+  Simulate(world.get(), 0.1, 1.0);
+  ASSERT_EQ(CentreOf(box).y, 3.0);
+  NewtonBodySetMassMatrix(box, 10, 10, 10, 10);
+  Simulate(world.get(), 1.0 / 60, 3.0);
+  EXPECT_NEAR(CentreOf(box).y, 0.55, 0.02);
+}
+
 TEST(MassInTheWorld, CanBeChangedAgain) {
   WorldHandle world = MakeWorld();
   AddFloor(world.get());

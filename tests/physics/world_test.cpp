@@ -68,6 +68,25 @@ TEST(BodyIteration, BodiesAddedDuringAPassWaitForTheNext) {
   EXPECT_EQ(CaptureWorld(world.get()).size(), 4u);
 }
 
+PhysicsBody* spawned = nullptr;
+void PullAndSpawnOnce(PhysicsBody* body) {
+  ApplyGravity(body);
+  if (!spawned) spawned = AddFallingCube(growingWorld, {5, 10, 0});
+}
+
+TEST(BodyIteration, BodiesCreatedDuringAnUpdateStartMovingAtTheNext) {
+  WorldHandle world = MakeWorld();
+  growingWorld = world.get();
+  spawned = nullptr;
+  AddMovingBox(world.get(), {1, 1, 1}, {0, 10, 0}, 1, 1, PullAndSpawnOnce);
+  NewtonUpdate(world.get(), 0.1);
+  ASSERT_NE(spawned, nullptr);
+  EXPECT_EQ(CentreOf(spawned).y, 10.0);
+  EXPECT_EQ(CaptureWorld(world.get()).size(), 2u);
+  NewtonUpdate(world.get(), 0.1);
+  EXPECT_LT(CentreOf(spawned).y, 10.0);
+}
+
 // Calls that would pull the world out from under a running update or iteration.
 PhysicsWorld* reentered = nullptr;
 int reentrantCalls = 0;
