@@ -91,17 +91,40 @@ PhysicsReal BoundingRadius(const BodyState& state) {
 }
 
 PhysicsReal PenetrationDepth(const BodyState& a, const BodyState& b) {
-  const Vec3 centre = Centre(b);
-  Plane planes[6];
-  for (int32_t f = 0; f < 6; ++f) planes[f] = FacePlane(b, f, centre);
-  PhysicsReal deepest = 0;
-  for (const Face& face : a.faces)
-    for (const Vec3& v : face.vertices) {
-      PhysicsReal depth = INFINITY;
-      for (const Plane& plane : planes) depth = std::min(depth, plane.offset - Dot(plane.normal, v));
-      deepest = std::max(deepest, depth);
+  // Separating axes of two boxes: the face normals of each and their cross products.
+  std::vector<Vec3> axes;
+  for (const BodyState* box : {&a, &b}) {
+    const Vec3 centre = Centre(*box);
+    const size_t first = axes.size();
+    for (int32_t f = 0; f < 6; ++f) {
+      const Vec3 normal = FacePlane(*box, f, centre).normal;
+      // Opposite faces share an axis.
+      if (std::none_of(axes.begin() + first, axes.end(), [&](Vec3 kept) { return std::fabs(Dot(kept, normal)) > 0.5; }))
+        axes.push_back(normal);
     }
-  return deepest;
+  }
+  for (int i = 0; i < 3; ++i)
+    for (int j = 3; j < 6; ++j) {
+      const Vec3 cross = Cross(axes[i], axes[j]);
+      if (Length(cross) > 1e-9) axes.push_back((1 / Length(cross)) * cross);
+    }
+  PhysicsReal shallowest = INFINITY;
+  for (const Vec3& axis : axes) {
+    PhysicsReal lowA = INFINITY, highA = -INFINITY, lowB = INFINITY, highB = -INFINITY;
+    for (int32_t f = 0; f < 6; ++f)
+      for (int v = 0; v < 4; ++v) {
+        const PhysicsReal pa = Dot(axis, a.faces[f].vertices[v]);
+        const PhysicsReal pb = Dot(axis, b.faces[f].vertices[v]);
+        lowA = std::min(lowA, pa);
+        highA = std::max(highA, pa);
+        lowB = std::min(lowB, pb);
+        highB = std::max(highB, pb);
+      }
+    const PhysicsReal overlap = std::min(highA - lowB, highB - lowA);
+    if (overlap <= 0) return 0;
+    shallowest = std::min(shallowest, overlap);
+  }
+  return shallowest;
 }
 
 bool PassedThrough(Vec3 pBefore, Vec3 pAfter, const BodyState& bBefore, const BodyState& bAfter) {

@@ -32,7 +32,8 @@ Vec3 Centre(const BodyState& state);
 // The largest distance of a vertex from the centre.
 PhysicsReal BoundingRadius(const BodyState& state);
 
-// How deep the deepest vertex of a lies inside box b; 0 when none does.
+// How far boxes a and b would have to move apart to stop overlapping; 0 when they do
+// not overlap.
 PhysicsReal PenetrationDepth(const BodyState& a, const BodyState& b);
 // Whether point p went straight through box b between two frames: outside exactly one
 // face's plane before and exactly the opposite face's plane after.

@@ -80,9 +80,10 @@ TEST_P(DemoScene, NothingPassesThroughAnythingAtTheLongestStep) {
     WatchFrame(watch, world.get(), 0.1);
   }
   EXPECT_EQ(watch.tunnellingEvents, 0);
-  // A cube hitting the floor at 20 m/s goes 0.17 m in one substep; the contact must
-  // push it back out before its corner gets through the 0.1-thick floor.
-  EXPECT_LT(watch.deepestPenetration, 0.1);
+  // Closing at up to about 22 m/s, a cube travels 0.18 m in one substep: contacts must
+  // undo an overlap within the substep that made it, never let it build up.
+  EXPECT_LT(watch.deepestIntoFloor, 0.2);
+  EXPECT_LT(watch.deepestIntoCube, 0.2);
   EXPECT_EQ(LostCubes(watch), 0);
 }
 

@@ -38,8 +38,10 @@ void WatchFrame(SceneWatch& watch, const PhysicsWorld* world, PhysicsReal step) 
     if (after[i].centre.y - before[i].centre.y >= kBounceSpeed * step) watch.bounced[i] = true;
     for (size_t j = 0; j < count; ++j) {
       if (i == j) continue;
-      if (Length(after[i].centre - after[j].centre) <= after[i].radius + after[j].radius)
-        watch.deepestPenetration = std::max(watch.deepestPenetration, PenetrationDepth(now[i], now[j]));
+      if (Length(after[i].centre - after[j].centre) <= after[i].radius + after[j].radius) {
+        PhysicsReal& deepest = IsCube(now[j]) ? watch.deepestIntoCube : watch.deepestIntoFloor;
+        deepest = std::max(deepest, PenetrationDepth(now[i], now[j]));
+      }
       // A centre that went through j came within j's radius of it on the way.
       const PhysicsReal travel =
           Length(after[i].centre - before[i].centre) + Length(after[j].centre - before[j].centre);

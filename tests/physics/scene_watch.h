@@ -19,7 +19,9 @@ struct SceneWatch {
   std::vector<bool> bounced;
   std::vector<PhysicsReal> lastMotionTime;
   int32_t tunnellingEvents = 0;
-  PhysicsReal deepestPenetration = 0;
+  // The deepest overlap of a cube with the floor, and with another cube.
+  PhysicsReal deepestIntoFloor = 0;
+  PhysicsReal deepestIntoCube = 0;
 };
 
 void StartWatch(SceneWatch& watch, const PhysicsWorld* world);
