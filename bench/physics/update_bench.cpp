@@ -1,0 +1,67 @@
+// NewtonUpdate on the demo's scene and on piles of boxes, each side by side with the
+// same scene and settings driven directly through Bullet.
+#include <benchmark/benchmark.h>
+
+#include "bench/physics/box_scenes.h"
+#include "bench/physics/direct_bullet.h"
+#include "physics/physics_api.h"
+
+namespace {
+
+// The demo's frames come every 1/70 s at the earliest and at about 66.7 fps in practice.
+constexpr PhysicsReal kDemoFrame = 0.015;
+// Ten simulated seconds: the fall, the bounces and the settling, then a short rest.
+constexpr int64_t kDemoFrames = 667;
+// Both drivers run the same seeds.
+constexpr int64_t kDemoScenes = 200;
+constexpr PhysicsReal kPileFrame = 1.0 / 60;
+// Two simulated seconds: the columns land, topple and jostle; nothing sleeps yet.
+constexpr int64_t kPileFrames = 120;
+
+struct ThroughLibrary {
+  static void* Build(const SceneSpec& scene) { return BuildThroughLibrary(scene); }
+  static void Step(void* world, PhysicsReal step) { NewtonUpdate(static_cast<PhysicsWorld*>(world), step); }
+  static void Destroy(void* world) { NewtonDestroy(static_cast<PhysicsWorld*>(world)); }
+};
+
+struct DirectBullet {
+  static void* Build(const SceneSpec& scene) { return CreateDirectWorld(scene); }
+  static void Step(void* world, PhysicsReal step) { StepDirectWorld(static_cast<DirectWorld*>(world), step); }
+  static void Destroy(void* world) { DestroyDirectWorld(static_cast<DirectWorld*>(world)); }
+};
+
+// One iteration is one whole ten-second scene, seeds 1, 2, ... in turn; the figure that
+// matters is the time per update.
+template <class Driver>
+void DemoUpdate(benchmark::State& state) {
+  uint32_t seed = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    void* world = Driver::Build(DemoScene(++seed));
+    state.ResumeTiming();
+    for (int64_t frame = 0; frame < kDemoFrames; ++frame) Driver::Step(world, kDemoFrame);
+    state.PauseTiming();
+    Driver::Destroy(world);
+    state.ResumeTiming();
+  }
+  state.counters["per_update"] = benchmark::Counter(static_cast<double>(kDemoFrames),
+                                                    benchmark::Counter::kIsIterationInvariantRate |
+                                                        benchmark::Counter::kInvert);
+}
+
+// One iteration is one update; every run covers the same first two seconds of one pile.
+template <class Driver>
+void PileUpdate(benchmark::State& state) {
+  void* world = Driver::Build(PileScene(static_cast<int32_t>(state.range(0)), 1));
+  for (auto _ : state) Driver::Step(world, kPileFrame);
+  Driver::Destroy(world);
+}
+
+BENCHMARK(DemoUpdate<ThroughLibrary>)->Iterations(kDemoScenes)->Unit(benchmark::kMillisecond);
+BENCHMARK(DemoUpdate<DirectBullet>)->Iterations(kDemoScenes)->Unit(benchmark::kMillisecond);
+BENCHMARK(PileUpdate<ThroughLibrary>)->Arg(1000)->Arg(4000)->Arg(10000)->Iterations(kPileFrames)->Unit(benchmark::kMillisecond);
+BENCHMARK(PileUpdate<DirectBullet>)->Arg(1000)->Arg(4000)->Arg(10000)->Iterations(kPileFrames)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
