@@ -1,4 +1,21 @@
 // The physics library's C interface. 64-bit reals throughout; every handle is opaque.
+//
+// Conventions for every call:
+// - A null handle or pointer makes the call do nothing; getters then write zeros to
+//   their non-null outputs.
+// - Non-finite numbers, and values outside the ranges given below, are ignored: the
+//   world is left exactly as it was.
+// - Callbacks run synchronously inside the call that triggers them. A NewtonDestroy or
+//   NewtonUpdate of the same world made from inside one of its callbacks is ignored.
+//
+// The world is the cube from -100 to 100 on every axis: a moving body whose centre leaves
+// it stops there and stays in the world, still visited and drawn. Placing it back inside
+// sets it moving again.
+//
+// Contacts have a friction of 0.9. Moving bodies lose 10% of their linear and 90% of
+// their angular velocity per second to damping, and go to sleep after two seconds slower
+// than 0.8 m/s and 1 rad/s; a contact with an awake body or a new matrix or mass wakes
+// them.
 #pragma once
 
 #include <cstdint>
@@ -28,32 +45,61 @@ typedef void (*NewtonBodyIterator)(PhysicsBody* body);
 typedef void (*NewtonCollisionIterator)(PhysicsBody* body, int32_t vertexCount, const PhysicsReal* vertices);
 
 NEWTON_API PhysicsWorld* NewtonCreate(NewtonAllocMemory malloc, NewtonFreeMemory free);
+// Frees the world with all its bodies and shapes, released or not.
 NEWTON_API void NewtonDestroy(PhysicsWorld* world);
 
-// offsetMatrix must be null: the box is centred on its body.
+// A box of edge lengths dx, dy, dz centred on its body. Each edge must lie in (0, 1000].
+// offsetMatrix must be null: with an offset matrix, or bad edges, no shape is made and the
+// result is null (and a body made from a null shape is null too).
+// The caller holds one reference to the new shape, and every body built on it another.
 NEWTON_API PhysicsShape* NewtonCreateBox(PhysicsWorld* world, PhysicsReal dx, PhysicsReal dy, PhysicsReal dz,
                                          const PhysicsReal* offsetMatrix);
+// Drops the caller's reference: the shape goes now if no body uses it, else with the
+// world. Releasing again, or naming a shape of another world, does nothing.
 NEWTON_API void NewtonReleaseCollision(PhysicsWorld* world, PhysicsShape* shape);
 
+// A fixed body at the identity matrix, or null when the shape is not a live shape of this
+// world. It takes part in the simulation from the next update on.
 NEWTON_API PhysicsBody* NewtonCreateBody(PhysicsWorld* world, PhysicsShape* shape);
+// Makes the body move, with this mass and these principal inertia values, used as given
+// (not derived from the shape). All four must be positive; a moving body never becomes
+// fixed again.
 NEWTON_API void NewtonBodySetMassMatrix(PhysicsBody* body, PhysicsReal mass, PhysicsReal Ixx, PhysicsReal Iyy,
                                         PhysicsReal Izz);
+// The values last set, exactly; zeros for a fixed body.
 NEWTON_API void NewtonBodyGetMassMatrix(const PhysicsBody* body, PhysicsReal* mass, PhysicsReal* Ixx,
                                         PhysicsReal* Iyy, PhysicsReal* Izz);
-// 16 reals, row by row: rows one to three the body's axes, row four its position.
+// 16 reals, row by row: rows one to three the body's axes, row four its position. The
+// axes must be orthonormal and right-handed (to 1e-5) and the position within 1e6 of the
+// origin. The body keeps its velocity.
 NEWTON_API void NewtonBodySetMatrix(PhysicsBody* body, const PhysicsReal* matrix);
+// The callback runs before every internal substep for each moving, awake body, in the
+// order the bodies were created; null removes it.
 NEWTON_API void NewtonBodySetForceAndTorqueCallback(PhysicsBody* body, NewtonApplyForceAndTorque callback);
-// Only meaningful inside the force-and-torque callback: the force acts for the current substep.
+// Only meaningful inside the force-and-torque callback: the force replaces any set before
+// and acts for the current substep only. Set anywhere else, it has no effect.
 NEWTON_API void NewtonBodySetForce(PhysicsBody* body, const PhysicsReal* force);
 
+// There is one material group, and every body is in it; its id is 0.
 NEWTON_API int32_t NewtonMaterialGetDefaultGroupID(const PhysicsWorld* world);
-// elasticity is a bounciness in [0, 1]; see the library's notes on how it maps to restitution.
+// elasticity is a bounciness in [0, 1] (values outside are clamped) for contacts between
+// the two groups; ids other than the default group's are ignored. A contact's coefficient
+// of restitution is 0.3 x elasticity, and impacts slower than 1 m/s never bounce: at 1 a
+// cube dropped from 5 m comes back up about 0.6 m, at 0 it stays down. A new world's
+// elasticity is 0.4. It applies to existing bodies and to bodies made later.
 NEWTON_API void NewtonMaterialSetDefaultElasticity(PhysicsWorld* world, int32_t id0, int32_t id1,
                                                    PhysicsReal elasticity);
 
+// Advances the world by timestep seconds in fixed substeps of 1/120 s; time short of a
+// whole substep carries over to the next update. One update runs at most 30 substeps
+// (0.25 s) and drops the rest. A negative step does nothing.
 NEWTON_API void NewtonUpdate(PhysicsWorld* world, PhysicsReal timestep);
 
+// Every body, fixed ones included, in the order they were created. Bodies created during
+// the iteration are not visited by it.
 NEWTON_API void NewtonWorldForEachBodyDo(const PhysicsWorld* world, NewtonBodyIterator callback);
+// The box's six faces of four vertices each, at the body's current pose and true size,
+// each counter-clockwise seen from outside.
 NEWTON_API void NewtonBodyForEachPolygonDo(const PhysicsBody* body, NewtonCollisionIterator callback);
 
 }  // extern "C"
