@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <functional>
 #include <limits>
 
@@ -49,7 +48,6 @@ Drop DropCube(const SetUp& setUp, bool ontoCube = false) {
   while (turn < drop.heights.size() && drop.heights[turn] <= drop.heights[turn - 1]) ++turn;
   const PhysicsReal top = *std::max_element(drop.heights.begin() + turn - 1, drop.heights.end());
   drop.reboundHeight = top - rest;
-  std::fprintf(stderr, "rebound %.5f rest %.5f\n", drop.reboundHeight, rest);
   return drop;
 }
 
