@@ -47,8 +47,10 @@ Decimal RoundToSignificantDigits(long double value) {
 }
 
 std::string PlainNotation(const Decimal& decimal, char decimalSeparator) {
-  if (decimal.exponent < 0)
-    return "0" + std::string(1, decimalSeparator) + std::string(-decimal.exponent - 1, '0') + decimal.digits;
+  if (decimal.exponent < 0) {
+    std::string text{'0', decimalSeparator};
+    return text.append(-decimal.exponent - 1, '0').append(decimal.digits);
+  }
   const size_t integerDigits = size_t(decimal.exponent) + 1;
   if (decimal.digits.size() <= integerDigits)
     return decimal.digits + std::string(integerDigits - decimal.digits.size(), '0');

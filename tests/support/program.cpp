@@ -12,12 +12,17 @@
 
 const char* ProgramPath() { return QUENDREL_BINARY; }
 
-Program::Program(const std::string& display, const std::vector<std::string>& environment) {
+Program::Program(const std::string& display, const std::vector<std::string>& environment,
+                 const std::vector<std::string>& launcher) {
   static int serial = 0;
   errorFile_ = "/tmp/quendrel-test-" + std::to_string(getpid()) + "-" + std::to_string(serial++) + ".err";
-  std::vector<std::string> entries{"DISPLAY=" + display, "LSAN_OPTIONS=suppressions=" QUENDREL_LSAN_SUPPRESSIONS};
+  // A sanitized build still checks memory errors here. Its leaks are checked under valgrind
+  // instead: the GL library unloads its driver before exit, and only valgrind can still name it.
+  std::vector<std::string> entries{"DISPLAY=" + display, "ASAN_OPTIONS=detect_leaks=0"};
   entries.insert(entries.end(), environment.begin(), environment.end());
-  pid_ = Spawn({ProgramPath()}, entries, errorFile_);
+  std::vector<std::string> argv = launcher;
+  argv.push_back(ProgramPath());
+  pid_ = Spawn(argv, entries, errorFile_);
 }
 
 Program::~Program() {

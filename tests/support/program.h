@@ -10,8 +10,10 @@
 
 class Program {
  public:
-  // Starts the binary with DISPLAY set to display and the extra environment entries.
-  Program(const std::string& display, const std::vector<std::string>& environment = {});
+  // Starts the binary with DISPLAY set to display and the extra environment entries, behind
+  // the launcher's command line when one is given (valgrind, say).
+  Program(const std::string& display, const std::vector<std::string>& environment = {},
+          const std::vector<std::string>& launcher = {});
   ~Program();  // stops it if it still runs
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;

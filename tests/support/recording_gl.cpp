@@ -111,7 +111,7 @@ RecordingGL::RecordingGL() : saved_(gl) {
   gl.glCallLists = [](GLsizei count, GLenum type, const void* lists) {
     std::string call = "glCallLists(" + std::to_string(count) + "," + Hex(type);
     const auto* bytes = static_cast<const GLubyte*>(lists);
-    for (GLsizei i = 0; i < count; ++i) call += "," + std::to_string(bytes[i]);
+    for (GLsizei i = 0; i < count; ++i) call.append(",").append(std::to_string(bytes[i]));
     Record(call + ")");
   };
   gl.glBitmap = [](GLsizei w, GLsizei h, GLfloat xorig, GLfloat yorig, GLfloat xmove, GLfloat ymove,

@@ -79,7 +79,7 @@ ReplayedState Replay(const std::vector<std::string>& calls) {
 
 std::string CallListsOf(const std::string& text) {
   std::string call = "glCallLists(" + std::to_string(text.size()) + ",0x1401";
-  for (unsigned char byte : text) call += "," + std::to_string(byte);
+  for (unsigned char byte : text) call.append(",").append(std::to_string(byte));
   return call + ")";
 }
 

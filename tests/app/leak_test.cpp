@@ -1,0 +1,64 @@
+// The real demo under valgrind: whatever road it takes, nothing leaks and nothing is left
+// running. Slow, so one normal road and the failure roads only.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "tests/support/program.h"
+#include "tests/support/x_server.h"
+#include "tests/support/x_tools.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+const std::vector<std::string> kValgrind = {
+    "valgrind", "--leak-check=full", "--show-leak-kinds=definite,indirect", "--errors-for-leak-kinds=definite,indirect",
+    "--keep-debuginfo=yes", "--error-exitcode=33", "--suppressions=" QUENDREL_VALGRIND_SUPPRESSIONS};
+
+struct Road {
+  const char* name;
+  XServerOptions server;
+  std::vector<std::string> environment;
+  bool errorBox;  // the context fails: the box comes first and Enter dismisses it
+  const char* closeCommand;
+};
+
+class NothingLeaks : public testing::TestWithParam<Road> {};
+
+TEST_P(NothingLeaks, OnThisRoad) {
+  const Road& road = GetParam();
+  XServer server(road.server);
+  ASSERT_FALSE(server.Name().empty());
+  Display* observer = XOpenDisplay(server.Name().c_str());
+  ASSERT_NE(observer, nullptr);
+  Program program(server.Name(), road.environment, kValgrind);
+
+  if (road.errorBox) {
+    const Window box = WaitForWindow(observer, "QuendrelError", 60s);
+    ASSERT_NE(box, None) << program.StandardError();
+    ASSERT_TRUE(WaitForFocus(observer, box, 10s));
+    RunOn(server.Name(), "xdotool key Return");
+  }
+  const Window window = WaitForWindow(observer, "Quendrel", 60s);
+  ASSERT_NE(window, None) << program.StandardError();
+  // Let a few frames pass, so the drawing's allocations are in the count.
+  std::this_thread::sleep_for(2s);
+  ASSERT_TRUE(WaitForFocus(observer, window, 10s));
+  std::string command = road.closeCommand;
+  if (const size_t at = command.find("%W"); at != std::string::npos) command.replace(at, 2, std::to_string(window));
+  RunOn(server.Name(), command);
+  EXPECT_EQ(program.WaitForExit(60s), 0) << program.StandardError();
+  XCloseDisplay(observer);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Valgrind, NothingLeaks,
+    testing::Values(Road{"Escape", {}, {}, false, "xdotool key Escape"},
+                    Road{"DeleteWindowRequest", {}, {}, false, "wmctrl -i -c %W"},
+                    Road{"NoGlx", {.serverArguments = {"-extension", "GLX"}}, {}, true, "xdotool key Escape"},
+                    Road{"NoDriver", {}, {"LIBGL_DRIVERS_PATH=/nonexistent", "LIBGL_ALWAYS_SOFTWARE=1"}, true,
+                         "xdotool key Escape"}),
+    [](const testing::TestParamInfo<Road>& info) { return info.param.name; });
+
+}  // namespace
