@@ -29,7 +29,8 @@ class TForm : public TObject {
   HWND Handle();
   int32_t ClientWidth() const;
   int32_t ClientHeight() const;
-  // The close request: a main form's close ends the application's message loop.
+  // The close request. The program's one form is its main form, so closing it ends the
+  // application's message loop.
   void Close();
 
   TNotifyEvent OnCreate;
