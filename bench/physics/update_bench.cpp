@@ -10,8 +10,6 @@ namespace {
 
 // The demo's frames come every 1/70 s at the earliest and at about 66.7 fps in practice.
 constexpr PhysicsReal kDemoFrame = 0.015;
-// Ten simulated seconds: the fall, the bounces and the settling, then a short rest.
-constexpr int64_t kDemoFrames = 667;
 // Both drivers run the same seeds.
 constexpr int64_t kDemoScenes = 200;
 constexpr PhysicsReal kPileFrame = 1.0 / 60;
@@ -30,23 +28,24 @@ struct DirectBullet {
   static void Destroy(void* world) { DestroyDirectWorld(static_cast<DirectWorld*>(world)); }
 };
 
-// One iteration is one whole ten-second scene, seeds 1, 2, ... in turn; the figure that
-// matters is the time per update.
+// One iteration is the first frames of one scene (the argument: 200 frames are the fall
+// and the bounces, 667 ten seconds with the settling and a short rest), seeds 1, 2, ...
+// in turn; the figure that matters is the time per update.
 template <class Driver>
 void DemoUpdate(benchmark::State& state) {
+  const int64_t frames = state.range(0);
   uint32_t seed = 0;
   for (auto _ : state) {
     state.PauseTiming();
     void* world = Driver::Build(DemoScene(++seed));
     state.ResumeTiming();
-    for (int64_t frame = 0; frame < kDemoFrames; ++frame) Driver::Step(world, kDemoFrame);
+    for (int64_t frame = 0; frame < frames; ++frame) Driver::Step(world, kDemoFrame);
     state.PauseTiming();
     Driver::Destroy(world);
     state.ResumeTiming();
   }
-  state.counters["per_update"] = benchmark::Counter(static_cast<double>(kDemoFrames),
-                                                    benchmark::Counter::kIsIterationInvariantRate |
-                                                        benchmark::Counter::kInvert);
+  state.counters["per_update"] = benchmark::Counter(
+      static_cast<double>(frames), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 // One iteration is one update; every run covers the same first two seconds of one pile.
@@ -57,8 +56,8 @@ void PileUpdate(benchmark::State& state) {
   Driver::Destroy(world);
 }
 
-BENCHMARK(DemoUpdate<ThroughLibrary>)->Iterations(kDemoScenes)->Unit(benchmark::kMillisecond);
-BENCHMARK(DemoUpdate<DirectBullet>)->Iterations(kDemoScenes)->Unit(benchmark::kMillisecond);
+BENCHMARK(DemoUpdate<ThroughLibrary>)->Arg(200)->Arg(667)->Iterations(kDemoScenes)->Unit(benchmark::kMillisecond);
+BENCHMARK(DemoUpdate<DirectBullet>)->Arg(200)->Arg(667)->Iterations(kDemoScenes)->Unit(benchmark::kMillisecond);
 BENCHMARK(PileUpdate<ThroughLibrary>)->Arg(1000)->Arg(4000)->Arg(10000)->Iterations(kPileFrames)->Unit(benchmark::kMillisecond);
 BENCHMARK(PileUpdate<DirectBullet>)->Arg(1000)->Arg(4000)->Arg(10000)->Iterations(kPileFrames)->Unit(benchmark::kMillisecond);
 
