@@ -6,6 +6,7 @@
 #include <stdlib.h>
 
 #include <cerrno>
+#include <string>
 
 #include "platform/forms.h"
 #include "platform/gl_loader.h"
@@ -33,6 +34,17 @@ class OnXServer : public testing::Test {
     ReleaseDC(form_->Handle(), dc_);
     delete form_;
     XCloseDisplay(Application->XDisplay());
+  }
+
+  // The text of the operating-system error the main window's context request raises; empty
+  // when it raises none.
+  std::string ContextCreationError() {
+    try {
+      CreateGLContext(dc_, opDoubleBuffered, 32, 24, 0, 0, 0, 0);
+    } catch (const EOSError& error) {
+      return error.what();
+    }
+    return "";
   }
 
   int Attribute(int format, int name) {
@@ -84,12 +96,7 @@ TEST_F(OnXServer, AWindowKeepsTheFormatItWasGiven) {
 
 TEST_F(OnXServer, AMissingOpenGlLibraryIsNamedInTheError) {
   EXPECT_FALSE(LoadGLLibraries("libGL-missing.so.1", "libGLU.so.1"));
-  try {
-    CreateGLContext(dc_, opDoubleBuffered, 32, 24, 0, 0, 0, 0);
-    FAIL() << "no error raised";
-  } catch (const EOSError& error) {
-    EXPECT_THAT(error.what(), HasSubstr("libGL-missing.so.1"));
-  }
+  EXPECT_THAT(ContextCreationError(), HasSubstr("libGL-missing.so.1"));
 }
 
 TEST_F(OnXServer, AnXProtocolErrorBecomesTheOperatingSystemErrorAndTheProcessLives) {
@@ -112,13 +119,9 @@ class WithoutGlx : public OnXServer {
 
 TEST_F(WithoutGlx, ContextCreationRaisesTheOperatingSystemError) {
   ASSERT_TRUE(LoadGLLibraries("libGL.so.1", "libGLU.so.1"));
-  try {
-    CreateGLContext(dc_, opDoubleBuffered, 32, 24, 0, 0, 0, 0);
-    FAIL() << "no error raised";
-  } catch (const EOSError& error) {
-    EXPECT_THAT(error.what(), HasSubstr("System Error. Code: "));
-    EXPECT_THAT(error.what(), HasSubstr("GLX"));
-  }
+  const std::string error = ContextCreationError();
+  EXPECT_THAT(error, HasSubstr("System Error. Code: "));
+  EXPECT_THAT(error, HasSubstr("GLX"));
   EXPECT_EQ(GetPixelFormat(dc_), 0);
 }
 
