@@ -11,7 +11,7 @@ class FramePass : public MainWindowOnFakes {
  protected:
   void SetUp() override {
     MainWindowOnFakes::SetUp();
-    Application->CreateForm(GLForm);
+    Create();
     CallLog().clear();
   }
 

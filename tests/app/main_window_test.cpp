@@ -9,15 +9,16 @@ using testing::ElementsAre;
 using testing::StartsWith;
 
 TEST_F(MainWindowOnFakes, CreationRunsItsStepsInOrder) {
-  Application->CreateForm(GLForm);
-  const std::vector<std::string> start(CallLog().begin(), CallLog().begin() + 16);
+  Create();
+  const std::vector<std::string> start(CallLog().begin(), CallLog().begin() + 18);
   EXPECT_THAT(start, ElementsAre("LoadGLLibraries(libGL.so.1,libGLU.so.1)", "Randomize", "GetDC",
                                  "CreateGLContext(dc,1,32,24,0,0,0,0)", "ActivateGLContext", "glEnable(0xB71)",
                                  "glDepthFunc(0x201)", "glClearColor(0,0,0,0)", "glGenLists(256)",
                                  "CreateFontA(12,0,0,0,500,0,0,0,0,4,0,4,0,MS Sans Serif)", "SelectObject",
-                                 "wglUseFontBitmapsA(0,256,1)", "DeleteObject", "GetTickCount=1000",
-                                 "NewtonCreate(null,null)", "NewtonCreateBox(10,0.1,10,null)=shape1"));
-  EXPECT_EQ(CallLog().back(), "NewtonMaterialSetDefaultElasticity(7,7,1)");
+                                 "wglUseFontBitmapsA(0,256,1)", "DeleteObject", "idle handler installed",
+                                 "GetTickCount=1000", "NewtonCreate(null,null)", "Timer created, LastTime=5000",
+                                 "NewtonCreateBox(10,0.1,10,null)=shape1"));
+  EXPECT_EQ(CallLog().back(), "NewtonMaterialSetDefaultElasticity(7,7,1)") << "the scene is the last step";
 
   EXPECT_EQ(GLForm->DC, fake_window_system::Context());
   EXPECT_EQ(GLForm->RC, fake_window_system::RenderingContextMade());
@@ -27,23 +28,21 @@ TEST_F(MainWindowOnFakes, CreationRunsItsStepsInOrder) {
   EXPECT_NE(NewtonWorld, nullptr);
   ASSERT_NE(Timer, nullptr);
   EXPECT_EQ(Timer->LastTime, 5000u);
-  EXPECT_TRUE(static_cast<bool>(Application->OnIdle));
 }
 
 TEST_F(MainWindowOnFakes, TeardownReleasesInOrder) {
-  Application->CreateForm(GLForm);
+  Create();
   CallLog().clear();
-  Application->Run();
-  GLForm = nullptr;
-  EXPECT_THAT(CallLog(), ElementsAre("NewtonDestroy", "DeactivateGLContext", "wglDeleteContext(rc)", "ReleaseDC(dc)",
-                                     "ChangeDisplaySettingsA(null,0)"));
+  Destroy();
+  EXPECT_THAT(CallLog(), ElementsAre("NewtonDestroy", "Timer freed", "DeactivateGLContext", "wglDeleteContext(rc)",
+                                     "ReleaseDC(dc)", "ChangeDisplaySettingsA(null,0)"));
   EXPECT_EQ(NewtonWorld, nullptr);
   EXPECT_EQ(Timer, nullptr);
 }
 
 TEST_F(MainWindowOnFakes, FailedContextStopsCreationAndTeardownSkipsWhatWasNeverMade) {
   fake_shell::FailContextCreation(true);
-  Application->CreateForm(GLForm);
+  Create();
   EXPECT_THAT(LogFrom("CreateGLContext(dc,1,32,24,0,0,0,0)"),
               ElementsAre("CreateGLContext(dc,1,32,24,0,0,0,0)", "ShowException: System Error. Code: 2000.\nno context here"));
   EXPECT_EQ(GLForm->RC, nullptr);
@@ -52,13 +51,12 @@ TEST_F(MainWindowOnFakes, FailedContextStopsCreationAndTeardownSkipsWhatWasNever
   EXPECT_FALSE(static_cast<bool>(Application->OnIdle)) << "nothing may be drawn or stepped";
 
   CallLog().clear();
-  Application->Run();
-  GLForm = nullptr;
+  Destroy();
   EXPECT_THAT(CallLog(), ElementsAre("ReleaseDC(dc)", "ChangeDisplaySettingsA(null,0)"));
 }
 
 TEST_F(MainWindowOnFakes, OnlyCharacterTwentySevenCloses) {
-  Application->CreateForm(GLForm);
+  Create();
   for (int code = 0; code < 256; ++code) {
     CallLog().clear();
     char key = static_cast<char>(code);

@@ -8,7 +8,21 @@ std::vector<std::string>& CallLog() {
   return log;
 }
 
-void LogCall(std::string call) { CallLog().push_back(std::move(call)); }
+namespace {
+void (*callWatch)() = nullptr;
+bool watching = false;
+}  // namespace
+
+void WatchCallLog(void (*watch)()) { callWatch = watch; }
+
+void LogCall(std::string call) {
+  if (callWatch != nullptr && !watching) {
+    watching = true;
+    callWatch();
+    watching = false;
+  }
+  CallLog().push_back(std::move(call));
+}
 
 std::string ShortestReal(double value) {
   if (std::isnan(value)) return "nan";  // the sign of a NaN carries no meaning

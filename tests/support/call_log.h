@@ -7,6 +7,9 @@
 
 std::vector<std::string>& CallLog();
 void LogCall(std::string call);
+// Runs before each call is logged (never for what it logs itself), so a test can log changes
+// of state that no call shows. Null stops it.
+void WatchCallLog(void (*watch)());
 
 // The shortest text that reads back as exactly this double: 0.1 is "0.1", 0.1f is
 // "0.10000000149011612".
