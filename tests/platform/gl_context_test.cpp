@@ -107,7 +107,9 @@ TEST_F(OnXServer, AnXProtocolErrorBecomesTheOperatingSystemErrorAndTheProcessLiv
   EXPECT_EQ(GetLastError(), static_cast<uint32_t>(BadWindow));
   try {
     RaiseLastOSError();
+    FAIL() << "nothing raised";
   } catch (const EOSError& error) {
+    EXPECT_EQ(error.ErrorCode, static_cast<uint32_t>(BadWindow));
     EXPECT_THAT(error.what(), HasSubstr("BadWindow"));
   }
 }

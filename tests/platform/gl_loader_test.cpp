@@ -111,7 +111,9 @@ TEST(OperatingSystemError, CodeZeroSaysOnlyThatACallFailed) {
   SetLastError(0, "ignored");
   try {
     RaiseLastOSError();
+    FAIL() << "nothing raised";
   } catch (const EOSError& error) {
+    EXPECT_EQ(error.ErrorCode, 0u);
     EXPECT_STREQ(error.what(), "A call to an OS function failed");
   }
 }
