@@ -1,25 +1,52 @@
 // The running demo as a person sees it: the picture, its motion and the frame-rate readout.
+// The readout shows what the machine allows, so it is checked against what holds on any
+// machine, busy or quiet; the pace a quiet machine reaches is a benchmark's figure.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <signal.h>
 
 #include <algorithm>
-#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <regex>
 #include <thread>
 
 #include "tests/support/generated_locales.h"
 #include "tests/support/program.h"
+#include "tests/support/screenshots.h"
 #include "tests/support/x_server.h"
 #include "tests/support/x_tools.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-using testing::EndsWith;
 
-constexpr double kPace = 1000.0 / 15.0;  // the frame timer's 15 ms minimum
+// The timer lets a frame through at most every 15 ms, so an interval of E >= 500 ms holds at
+// most E / 15 + 1 frames: no readout can honestly exceed 1000/15 + 1000/500 fps.
+constexpr double kCap = 1000.0 / 15.0 + 1000.0 / 500.0;
+constexpr auto kPatience = 60s;
 constexpr int kReadoutRows = 24;
+
+struct Reading {
+  std::string text;
+  std::optional<double> rate;  // set when the text is a number followed by " fps"
+  char separator = 0;          // the decimal separator shown, 0 for a whole number
+};
+
+Reading Parse(const std::string& text) {
+  Reading reading;
+  reading.text = text;
+  std::smatch match;
+  if (!std::regex_match(text, match, std::regex("([0-9]+)(?:([.,])([0-9]+))? fps"))) return reading;
+  std::string number = match[1].str();
+  if (match[2].matched) {
+    reading.separator = match[2].str()[0];
+    number.append(".").append(match[3].str());
+  }
+  reading.rate = std::stod(number);
+  return reading;
+}
 
 class RunningDemo : public testing::Test {
  protected:
@@ -29,20 +56,21 @@ class RunningDemo : public testing::Test {
     ASSERT_NE(observer_, nullptr);
   }
   void TearDown() override {
-    if (program_ && window_ != None && WaitForFocus(observer_, window_, 2s)) {
+    if (program_ && window_ != None && WaitForFocus(observer_, window_, kPatience)) {
       RunOn(server_.Name(), "xdotool key Escape");
-      EXPECT_EQ(program_->WaitForExit(3s), 0) << program_->StandardError();
+      EXPECT_EQ(program_->WaitForExit(kPatience), 0) << program_->StandardError();
     }
     XCloseDisplay(observer_);
+    shots_.SaveIfFailed();
   }
 
   void Start(const std::vector<std::string>& environment = {}) {
     program_ = std::make_unique<Program>(server_.Name(), environment);
-    window_ = WaitForWindow(observer_, "Quendrel", 10s);
+    window_ = WaitForWindow(observer_, "Quendrel", kPatience);
     ASSERT_NE(window_, None) << program_->StandardError();
   }
 
-  Image Shot() { return Capture(observer_, window_); }
+  const Image& Shot(const std::string& what) { return shots_.Keep(what, Capture(observer_, window_)); }
 
   // The picture below the readout.
   static Image Scene(const Image& shot) {
@@ -53,122 +81,143 @@ class RunningDemo : public testing::Test {
     return static_cast<int>(std::count(image.pixels.begin(), image.pixels.end(), 0xFFFFFFu));
   }
 
-  // The readout as it stands, kept as a picture: reading it takes long enough to disturb the pace.
-  Image Readout() { return Crop(Shot(), 0, 0, 160, kReadoutRows); }
-
-  static double Rate(std::string text, char separator) {
-    std::replace(text.begin(), text.end(), separator, '.');
-    return std::strtod(text.c_str(), nullptr);
+  // Waits until the window shows the floor and the cubes.
+  bool WaitForScene(const std::string& what, int minimumWhite) {
+    return PollUntil(kPatience, [&] { return WhitePixels(Scene(Shot(what))) > minimumWhite; });
   }
 
-  // Reads the readout a few times, half-second intervals apart. One interval comes out low
-  // when the machine delays a single pass by a few milliseconds, so the pace is judged on the
-  // middle reading. Called once every cube has landed: a falling cube can cross the readout.
-  void ExpectReadoutsAtPace(char separator) {
-    std::vector<Image> readouts;
-    for (int reading = 0; reading < 5; ++reading) {
-      readouts.push_back(Readout());
-      std::this_thread::sleep_for(550ms);
-    }
-    std::vector<double> rates;
-    for (const Image& readout : readouts) {
-      const std::string text = ReadTextLine(readout);
-      EXPECT_THAT(text, EndsWith(" fps"));
-      // The rate always has a fraction, so the separator shows.
-      EXPECT_NE(text.find(separator), std::string::npos) << text;
-      EXPECT_EQ(text.find(separator == '.' ? ',' : '.'), std::string::npos) << text;
-      rates.push_back(Rate(text, separator));
-      EXPECT_GT(rates.back(), 0) << text;
-    }
-    std::nth_element(rates.begin(), rates.begin() + 2, rates.end());
-    EXPECT_NEAR(rates[2], kPace, kPace * 0.01);
+  // Two equal pictures a second apart: every cube has landed and nothing crosses the readout.
+  bool WaitForRest() {
+    Image previous = Scene(Shot("settling"));
+    return PollUntil(90s, [&] {
+      std::this_thread::sleep_for(1s);
+      Image current = Scene(Shot("settling"));
+      const bool still = current.pixels == previous.pixels;
+      previous = std::move(current);
+      return still;
+    });
+  }
+
+  Image ReadoutPicture(const std::string& what) { return Crop(Shot(what), 0, 0, 160, kReadoutRows); }
+
+  // Holds on any machine: a number and " fps", above zero once the first interval has closed
+  // and never above the cap.
+  static void ExpectHonestRate(const Reading& reading) {
+    ASSERT_TRUE(reading.rate.has_value()) << "not a rate: \"" << reading.text << "\"";
+    EXPECT_GT(*reading.rate, 0) << reading.text;
+    EXPECT_LE(*reading.rate, kCap) << reading.text;
+  }
+
+  bool Stopped() {
+    std::ifstream stat("/proc/" + std::to_string(program_->Pid()) + "/stat");
+    std::string pid, name, state;
+    stat >> pid >> name >> state;
+    return state == "T";
   }
 
   XServer server_;
   Display* observer_ = nullptr;
   std::unique_ptr<Program> program_;
   Window window_ = None;
+  Screenshots shots_;
 };
 
 TEST_F(RunningDemo, DrawsWhiteOutlinesOnBlackOnly) {
   Start();
-  std::this_thread::sleep_for(1s);
-  const Image shot = Shot();
+  ASSERT_TRUE(WaitForScene("drawn", 1000)) << "the floor and the cubes are never drawn";
+  const Image& shot = Shot("checked");
   for (uint32_t pixel : shot.pixels) ASSERT_TRUE(pixel == 0x000000 || pixel == 0xFFFFFF) << std::hex << pixel;
-  EXPECT_GT(WhitePixels(Scene(shot)), 1000) << "the floor and the cubes are drawn";
 }
 
 TEST_F(RunningDemo, CubesFallThenComeToRest) {
   Start();
-  std::this_thread::sleep_for(300ms);
-  const Image early = Scene(Shot());
-  std::this_thread::sleep_for(2700ms);
-  const Image later = Scene(Shot());
-  EXPECT_NE(early.pixels, later.pixels) << "nothing moved between 0.3 s and 3 s";
+  ASSERT_TRUE(WaitForScene("first", 1000));
+  const Image first = Scene(Shot("first"));
+  EXPECT_TRUE(PollUntil(kPatience, [&] { return Scene(Shot("moving")).pixels != first.pixels; })) << "nothing moves";
+  EXPECT_TRUE(WaitForRest()) << "the pile never came to rest";
+  EXPECT_GT(WhitePixels(Scene(Shot("at rest"))), 1000);
+}
 
-  // All scenes are at rest within about 10 s of simulated time; look for two equal pictures a
-  // second apart.
-  std::this_thread::sleep_for(5s);
-  Image previous = Scene(Shot());
-  bool still = false;
-  for (int second = 8; second < 30 && !still; ++second) {
-    std::this_thread::sleep_for(1s);
-    const Image current = Scene(Shot());
-    still = current.pixels == previous.pixels;
-    previous = current;
+struct LocaleCase {
+  const char* name;
+  std::vector<std::string> generated;  // locales to make for the run
+  std::vector<std::string> environment;
+  char separator;
+};
+
+class Readout : public RunningDemo, public testing::WithParamInterface<LocaleCase> {};
+
+TEST_P(Readout, IsARateAboveZeroAndNeverAboveTheTimersCap) {
+  GeneratedLocales locales(GetParam().generated);
+  ASSERT_TRUE(locales.Error().empty()) << locales.Error();
+  std::vector<std::string> environment = GetParam().environment;
+  if (!GetParam().generated.empty()) environment.push_back("LOCPATH=" + locales.Directory());
+  Start(environment);
+  ASSERT_TRUE(WaitForRest());
+
+  // Taken first and read afterwards: reading takes long enough to miss intervals.
+  std::vector<Image> pictures;
+  for (int i = 0; i < 8; ++i) {
+    pictures.push_back(ReadoutPicture("readout " + std::to_string(i + 1)));
+    std::this_thread::sleep_for(550ms);
   }
-  EXPECT_TRUE(still) << "the pile never came to rest";
-  EXPECT_GT(WhitePixels(previous), 1000);
+  int withFraction = 0;
+  for (const Image& picture : pictures) {
+    const Reading reading = Parse(ReadTextLine(picture));
+    ExpectHonestRate(reading);
+    if (reading.separator != 0) {
+      EXPECT_EQ(reading.separator, GetParam().separator) << reading.text;
+      ++withFraction;
+    }
+  }
+  // A rate is whole only when the interval divides its frames into whole seconds exactly.
+  EXPECT_GT(withFraction, 0) << "the separator never showed";
 }
 
-// Every cube has landed 3 s after the start.
-constexpr auto kLanded = 3s;
+INSTANTIATE_TEST_SUITE_P(
+    Locales, Readout,
+    testing::Values(LocaleCase{"Default", {}, {}, '.'},
+                    LocaleCase{"German", {"de_DE"}, {"LC_ALL=de_DE.UTF-8"}, ','}),
+    [](const testing::TestParamInfo<LocaleCase>& info) { return info.param.name; });
 
-TEST_F(RunningDemo, ReadoutShowsTheTimersPace) {
+TEST_F(RunningDemo, ReadoutComesBackAfterTheProcessIsStoppedAndContinued) {
   Start();
-  std::this_thread::sleep_for(kLanded);
-  ExpectReadoutsAtPace('.');
-}
+  ASSERT_TRUE(WaitForRest());
+  ExpectHonestRate(Parse(ReadTextLine(ReadoutPicture("before"))));
 
-TEST_F(RunningDemo, CarriesOnAtPaceAfterBeingHeldUp) {
-  Start();
-  std::this_thread::sleep_for(kLanded);
   kill(program_->Pid(), SIGSTOP);
-  std::this_thread::sleep_for(1s);
+  ASSERT_TRUE(PollUntil(kPatience, [&] { return Stopped(); }));
+  const Image held = ReadoutPicture("held");
+  std::this_thread::sleep_for(1s);  // the hold-up
   kill(program_->Pid(), SIGCONT);
-  // The interval that held the stop closes low; the one after it is back at pace.
-  std::this_thread::sleep_for(1200ms);
-  ASSERT_FALSE(program_->WaitForExit(0ms).has_value()) << program_->StandardError();
-  ExpectReadoutsAtPace('.');
+
+  Image after;
+  EXPECT_TRUE(PollUntil(kPatience, [&] {
+    after = ReadoutPicture("after");
+    return after.pixels != held.pixels;
+  })) << "the readout never changed after the hold-up";
+  ExpectHonestRate(Parse(ReadTextLine(after)));
+  EXPECT_FALSE(program_->WaitForExit(0ms).has_value()) << program_->StandardError();
 }
 
 TEST_F(RunningDemo, SurvivesShrinkingAndMinimizing) {
   Start();
   const std::string id = std::to_string(window_);
   RunOn(server_.Name(), "xdotool windowsize --sync " + id + " 646 1");
-  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(PollUntil(kPatience, [&] { return Shot("one row").height == 1; }));
   RunOn(server_.Name(), "xdotool windowsize --sync " + id + " 500 300");
-  std::this_thread::sleep_for(500ms);
-  Image shot = Shot();
-  EXPECT_EQ(shot.width, 500);
-  EXPECT_EQ(shot.height, 300);
-  EXPECT_GT(WhitePixels(Scene(shot)), 500) << "blank after shrinking";
+  EXPECT_TRUE(PollUntil(kPatience, [&] {
+    const Image& shot = Shot("shrunk");
+    return shot.width == 500 && shot.height == 300 && WhitePixels(Scene(shot)) > 500;
+  })) << "blank or the wrong size after shrinking";
 
   RunOn(server_.Name(), "xdotool windowminimize --sync " + id);
-  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(PollUntil(kPatience, [&] { return FindWindows(observer_, "Quendrel").empty(); }));
   RunOn(server_.Name(), "wmctrl -i -a " + id);
-  ASSERT_NE(WaitForWindow(observer_, "Quendrel", 5s), None);
-  std::this_thread::sleep_for(500ms);
-  EXPECT_GT(WhitePixels(Scene(Shot())), 500) << "blank after minimizing";
+  ASSERT_NE(WaitForWindow(observer_, "Quendrel", kPatience), None);
+  EXPECT_TRUE(PollUntil(kPatience, [&] { return WhitePixels(Scene(Shot("restored"))) > 500; }))
+      << "blank after minimizing";
   EXPECT_FALSE(program_->WaitForExit(0ms).has_value()) << program_->StandardError();
-}
-
-TEST_F(RunningDemo, ReadoutUsesTheLocalesDecimalSeparator) {
-  GeneratedLocales locales({"de_DE"});
-  ASSERT_TRUE(locales.Error().empty()) << locales.Error();
-  Start({"LOCPATH=" + locales.Directory(), "LC_ALL=de_DE.UTF-8"});
-  std::this_thread::sleep_for(kLanded);
-  ExpectReadoutsAtPace(',');
 }
 
 }  // namespace

@@ -1,11 +1,11 @@
 #include "tests/support/x_tools.h"
 
 #include <X11/Xutil.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
 #include <regex>
-#include <unistd.h>
 #include <thread>
 
 std::string RunOn(const std::string& display, const std::string& command) {
@@ -63,26 +63,32 @@ std::vector<Window> FindWindows(Display* display, const std::string& className) 
   return found;
 }
 
-Window WaitForWindow(Display* display, const std::string& className, std::chrono::milliseconds timeout) {
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
+bool PollUntil(std::chrono::milliseconds limit, const std::function<bool()>& condition) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
   do {
-    const std::vector<Window> found = FindWindows(display, className);
-    if (found.size() == 1) return found.front();
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  } while (std::chrono::steady_clock::now() < deadline);
-  return None;
-}
-
-bool WaitForFocus(Display* display, Window window, std::chrono::milliseconds timeout) {
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
-  do {
-    Window focus;
-    int revert;
-    XGetInputFocus(display, &focus, &revert);
-    if (focus == window) return true;
+    if (condition()) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   } while (std::chrono::steady_clock::now() < deadline);
   return false;
+}
+
+Window WaitForWindow(Display* display, const std::string& className, std::chrono::milliseconds timeout) {
+  Window window = None;
+  PollUntil(timeout, [&] {
+    const std::vector<Window> found = FindWindows(display, className);
+    window = found.size() == 1 ? found.front() : None;
+    return window != None;
+  });
+  return window;
+}
+
+bool WaitForFocus(Display* display, Window window, std::chrono::milliseconds timeout) {
+  return PollUntil(timeout, [&] {
+    Window focus;
+    int revert;
+    XGetInputFocus(display, &focus, &revert);
+    return focus == window;
+  });
 }
 
 Geometry OuterFrame(const std::string& display, Window client) {

@@ -6,11 +6,16 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 // Runs a shell command with DISPLAY set; returns its standard output.
 std::string RunOn(const std::string& display, const std::string& command);
+
+// Asks until the answer is yes or the limit has passed; false then. Limits are generous: on
+// a busy machine everything takes longer, and a poll costs nothing once the answer is yes.
+bool PollUntil(std::chrono::milliseconds limit, const std::function<bool()>& condition);
 
 // Top-level client windows whose WM_CLASS class is className, viewable ones only.
 std::vector<Window> FindWindows(Display* display, const std::string& className);
