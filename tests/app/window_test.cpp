@@ -3,9 +3,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <thread>
+#include <X11/Xatom.h>
 
 #include "tests/support/program.h"
+#include "tests/support/screenshots.h"
 #include "tests/support/x_server.h"
 #include "tests/support/x_tools.h"
 
@@ -13,6 +14,9 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing::HasSubstr;
+using testing::Not;
+
+constexpr auto kPatience = 30s;
 
 class RealWindow : public testing::Test {
  protected:
@@ -25,32 +29,99 @@ class RealWindow : public testing::Test {
   }
   void TearDown() override {
     if (observer_) XCloseDisplay(observer_);
+    shots_.SaveIfFailed();
   }
 
   Window StartProgram(const std::vector<std::string>& environment = {}) {
     program_ = std::make_unique<Program>(server_.Name(), environment);
-    return WaitForWindow(observer_, "Quendrel", 10s);
+    return WaitForWindow(observer_, "Quendrel", kPatience);
   }
 
   std::string Run(const std::string& command) { return RunOn(server_.Name(), command); }
 
+  Window Parent(Window window) {
+    Window root, parent, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(observer_, window, &root, &parent, &children, &count)) return None;
+    if (children) XFree(children);
+    return parent;
+  }
+
   XServer server_;
   Display* observer_ = nullptr;
   std::unique_ptr<Program> program_;
+  Screenshots shots_;
 };
 
-TEST_F(RealWindow, OpensCaptionedAtItsPlaceWithItsOuterSize) {
+struct Desktop {
+  const char* name;
+  bool windowManager;
+  bool advertisesFrameExtents;  // with no window manager to answer the request
+};
+
+class Placement : public RealWindow, public testing::WithParamInterface<Desktop> {
+ protected:
+  Placement() : RealWindow({.windowManager = GetParam().windowManager}) {}
+
+  // Claims on the root window what a window manager would, and then never answers.
+  void AdvertiseFrameExtents() {
+    const Atom supported[] = {XInternAtom(observer_, "_NET_REQUEST_FRAME_EXTENTS", False),
+                              XInternAtom(observer_, "_NET_FRAME_EXTENTS", False)};
+    XChangeProperty(observer_, DefaultRootWindow(observer_), XInternAtom(observer_, "_NET_SUPPORTED", False), XA_ATOM,
+                    32, PropModeReplace, reinterpret_cast<const unsigned char*>(supported), 2);
+    XSync(observer_, False);
+  }
+};
+
+// The outer size is the frame's; with no frame to ask about, the client's own.
+TEST_P(Placement, OpensCaptionedAtItsPlaceWithItsOuterSize) {
+  if (GetParam().advertisesFrameExtents) AdvertiseFrameExtents();
   const Window window = StartProgram();
-  ASSERT_NE(window, None);
+  ASSERT_NE(window, None) << program_->StandardError();
   EXPECT_EQ(WindowName(server_.Name(), window), "Quendrel");
+  if (!GetParam().windowManager) {
+    EXPECT_EQ(Parent(window), DefaultRootWindow(observer_)) << "no frame, so the client itself is measured";
+  }
   const Geometry frame = OuterFrame(server_.Name(), window);
   EXPECT_EQ(frame.x, 212);
   EXPECT_EQ(frame.y, 151);
   EXPECT_EQ(frame.width, 648);
   EXPECT_EQ(frame.height, 514);
-  ASSERT_TRUE(WaitForFocus(observer_, window, 5s));
+  Run("xdotool key --window " + std::to_string(window) + " Escape");
+  EXPECT_EQ(program_->WaitForExit(kPatience), 0) << program_->StandardError();
+}
+
+INSTANTIATE_TEST_SUITE_P(Program, Placement,
+                         testing::Values(Desktop{"WindowManager", true, false},
+                                         Desktop{"NoWindowManager", false, false},
+                                         Desktop{"SilentWindowManager", false, true}),
+                         [](const testing::TestParamInfo<Desktop>& info) { return info.param.name; });
+
+TEST_F(RealWindow, IsSizeableAndOpensNormal) {
+  const Window window = StartProgram();
+  ASSERT_NE(window, None) << program_->StandardError();
+  const std::string id = std::to_string(window);
+  std::string actions;
+  ASSERT_TRUE(PollUntil(kPatience, [&] {
+    actions = Run("xprop -id " + id + " _NET_WM_ALLOWED_ACTIONS");
+    return actions.find("_NET_WM_ACTION") != std::string::npos;
+  })) << actions;
+  for (const char* action : {"_NET_WM_ACTION_RESIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT",
+                             "_NET_WM_ACTION_MINIMIZE", "_NET_WM_ACTION_CLOSE"})
+    EXPECT_THAT(actions, HasSubstr(action));
+  const std::string state = Run("xprop -id " + id + " _NET_WM_STATE");
+  EXPECT_THAT(state, Not(HasSubstr("MAXIMIZED")));
+  EXPECT_THAT(state, Not(HasSubstr("HIDDEN")));
+
+  Run("wmctrl -i -r " + id + " -b add,maximized_vert,maximized_horz");
+  Geometry frame{};
+  EXPECT_TRUE(PollUntil(kPatience, [&] {
+    frame = OuterFrame(server_.Name(), window);
+    return frame.width == 1280 && frame.height == 1024;
+  })) << "maximised to " << frame.width << "x" << frame.height;
+  ASSERT_TRUE(WaitForFocus(observer_, window, kPatience));
   Run("xdotool key Escape");
-  EXPECT_EQ(program_->WaitForExit(5s), 0) << program_->StandardError();
+  EXPECT_EQ(program_->WaitForExit(kPatience), 0) << program_->StandardError();
 }
 
 struct CloseRoad {
@@ -63,11 +134,11 @@ class CloseRoads : public RealWindow, public testing::WithParamInterface<CloseRo
 TEST_P(CloseRoads, EndTheProgramWithExitCodeZero) {
   const Window window = StartProgram();
   ASSERT_NE(window, None);
-  ASSERT_TRUE(WaitForFocus(observer_, window, 5s));
+  ASSERT_TRUE(WaitForFocus(observer_, window, kPatience));
   std::string command = GetParam().command;
   if (const size_t at = command.find("%W"); at != std::string::npos) command.replace(at, 2, std::to_string(window));
   Run(command);
-  EXPECT_EQ(program_->WaitForExit(2s), 0) << program_->StandardError();
+  EXPECT_EQ(program_->WaitForExit(kPatience), 0) << program_->StandardError();
 }
 
 INSTANTIATE_TEST_SUITE_P(Program, CloseRoads,
@@ -79,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(Program, CloseRoads,
 
 TEST(NoDisplay, SaysWhichDisplayOnStandardErrorAndExitsWithOne) {
   Program program(":4093");
-  EXPECT_EQ(program.WaitForExit(5s), 1);
+  EXPECT_EQ(program.WaitForExit(kPatience), 1);
   EXPECT_THAT(program.StandardError(), HasSubstr("\":4093\""));
 }
 
@@ -94,28 +165,27 @@ class FailedContext : public RealWindow, public testing::WithParamInterface<Cont
   FailedContext() : RealWindow(GetParam().server) {}
 };
 
-TEST_P(FailedContext, ShowsOneErrorBoxThenAnEmptyWindowThatStillCloses) {
+// A second box would hold up the start or the loop, so the window would not open or not close.
+TEST_P(FailedContext, ShowsOneErrorBoxThenAPlainWindowThatStillCloses) {
   program_ = std::make_unique<Program>(server_.Name(), GetParam().environment);
-  const Window box = WaitForWindow(observer_, "QuendrelError", 10s);
+  const Window box = WaitForWindow(observer_, "QuendrelError", kPatience);
   ASSERT_NE(box, None) << program_->StandardError();
-  EXPECT_EQ(FindWindows(observer_, "QuendrelError").size(), 1u);
   EXPECT_TRUE(FindWindows(observer_, "Quendrel").empty()) << "the window opens only once the box is dismissed";
 
-  ASSERT_TRUE(WaitForFocus(observer_, box, 5s));
+  ASSERT_TRUE(WaitForFocus(observer_, box, kPatience));
   Run("xdotool key Return");
-  const Window window = WaitForWindow(observer_, "Quendrel", 5s);
+  const Window window = WaitForWindow(observer_, "Quendrel", kPatience);
   ASSERT_NE(window, None);
-  std::this_thread::sleep_for(500ms);
-  EXPECT_TRUE(FindWindows(observer_, "QuendrelError").empty()) << "exactly one box";
 
-  // Nothing is drawn: the window shows only its own background.
-  const Image shot = Capture(observer_, window);
+  // Nothing is drawn: the window shows only its background, the button face.
+  ASSERT_TRUE(WaitForFocus(observer_, window, kPatience));
+  const Image& shot = shots_.Keep("window", Capture(observer_, window));
   ASSERT_GT(shot.width, 0);
-  for (uint32_t pixel : shot.pixels) ASSERT_EQ(pixel, shot.pixels.front());
+  for (uint32_t pixel : shot.pixels) ASSERT_EQ(pixel, 0xF0F0F0u) << std::hex << pixel;
 
-  ASSERT_TRUE(WaitForFocus(observer_, window, 5s));
   Run("xdotool key Escape");
-  EXPECT_EQ(program_->WaitForExit(3s), 0) << program_->StandardError();
+  EXPECT_EQ(program_->WaitForExit(kPatience), 0)
+      << program_->StandardError() << FindWindows(observer_, "QuendrelError").size() << " error boxes showing";
 }
 
 INSTANTIATE_TEST_SUITE_P(

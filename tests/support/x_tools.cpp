@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <thread>
 
@@ -44,6 +45,22 @@ void Collect(Display* display, Window window, const std::string& className, std:
 }
 
 int IgnoreErrors(Display*, XErrorEvent*) { return 0; }
+
+// On a screen with a colour map a pixel is an index into it: look each one up.
+void ToColours(Display* display, Colormap colormap, Image& image) {
+  std::map<uint32_t, uint32_t> colours;
+  for (uint32_t pixel : image.pixels) colours[pixel] = 0;
+  std::vector<XColor> entries;
+  for (const auto& [pixel, colour] : colours) {
+    XColor entry{};
+    entry.pixel = pixel;
+    entries.push_back(entry);
+  }
+  XQueryColors(display, colormap, entries.data(), static_cast<int>(entries.size()));
+  for (const XColor& entry : entries)
+    colours[static_cast<uint32_t>(entry.pixel)] = (entry.red >> 8) << 16 | (entry.green >> 8) << 8 | entry.blue >> 8;
+  for (uint32_t& pixel : image.pixels) pixel = colours[pixel];
+}
 
 int Field(const std::string& text, const std::string& label) {
   std::smatch match;
@@ -122,6 +139,7 @@ Image Capture(Display* display, Window window) {
     for (int x = 0; x < image.width; ++x)
       image.pixels[static_cast<size_t>(y) * image.width + x] = XGetPixel(shot, x, y) & 0xFFFFFF;
   XDestroyImage(shot);
+  if (attributes.visual->c_class != TrueColor) ToColours(display, attributes.colormap, image);
   return image;
 }
 
