@@ -19,6 +19,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
+constexpr auto kPatience = 30s;
+
 class RecordingForm : public TForm {
  public:
   RecordingForm() : TForm({212, 151, 320, 200, "Framework test"}) {
@@ -77,12 +79,12 @@ class Framework : public testing::Test {
   void TearDown() override { XCloseDisplay(observer_); }
 
   // Runs the loop; the road is taken from the first idle call. A loop that does not end
-  // within five seconds is ended, and the test fails. Returns the number of idle calls.
+  // in good time is ended, and the test fails. Returns the number of idle calls.
   int RunWithRoad(std::function<void(RecordingForm*)> road) {
     RecordingForm* form = nullptr;
     Application->CreateForm(form);
     int calls = 0;
-    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
     Application->OnIdle = [&](TObject*, bool& done) {
       EXPECT_TRUE(done);
       done = false;
@@ -125,20 +127,32 @@ TEST_F(Framework, EveryCloseRoadEndsTheLoopWithOneDestruction) {
 TEST_F(Framework, OtherKeysDoNotClose) {
   RecordingForm* form = nullptr;
   Application->CreateForm(form);
-  int calls = 0;
+  const auto keyPress = form->OnKeyPress;
+  std::string seen;
+  form->OnKeyPress = [&](TObject* sender, char& key) {
+    seen += key;
+    keyPress(sender, key);
+  };
+  const auto deadline = std::chrono::steady_clock::now() + kPatience;
+  bool endedHere = false;
   Application->OnIdle = [&](TObject*, bool& done) {
     done = false;
-    ++calls;
-    if (calls == 1) {
+    if (seen.empty() && !endedHere) {
       SendKey(form->window->xid, XK_a, 0);
       SendKey(form->window->xid, XK_Return, 0);
       SendKey(form->window->xid, XK_bracketleft, 0);
+      seen = "sent:";
+    }
+    // Every key has been handled once the last one has arrived.
+    if (seen.back() == '[' || std::chrono::steady_clock::now() > deadline) {
+      endedHere = true;
+      Application->Terminate();
     }
     std::this_thread::sleep_for(1ms);
-    if (calls == 300) Application->Terminate();
   };
   Application->Run();
-  EXPECT_EQ(calls, 300) << "a key other than 27 ended the loop";
+  EXPECT_EQ(seen, "sent:a\r[");
+  EXPECT_TRUE(endedHere) << "a key other than 27 ended the loop";
   EXPECT_EQ(RecordingForm::destroyed, 1);
 }
 
@@ -169,9 +183,10 @@ TEST_F(Framework, IdleThatLeavesDoneTrueSleepsUntilTheNextEvent) {
   };
   Application->Run();
   sender.join();
-  // Once at start and once after the key; a loop that spun would have called it thousands of times.
+  // At least once at start and once after the key. Each event the window gets (map, expose,
+  // the key) may wake the loop once more; a loop that spun would call it millions of times.
   EXPECT_GE(calls, 2);
-  EXPECT_LE(calls, 4);
+  EXPECT_LE(calls, 100);
 }
 
 TEST_F(Framework, AnErrorEscapingTheIdleHandlerIsShownAndTheLoopGoesOn) {
@@ -180,7 +195,7 @@ TEST_F(Framework, AnErrorEscapingTheIdleHandlerIsShownAndTheLoopGoesOn) {
   int calls = 0;
   int boxes = 0;
   std::thread dismisser([&] {
-    const Window box = WaitForWindow(observer_, "QuendrelError", 5s);
+    const Window box = WaitForWindow(observer_, "QuendrelError", kPatience);
     if (box == None) return;
     ++boxes;
     SendKey(box, XK_Return, 0);

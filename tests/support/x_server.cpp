@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -30,19 +31,34 @@ std::string ReadDisplayNumber(int fd) {
   return "";
 }
 
-bool WindowManagerReady(const std::string& name) {
+Window ParentOf(Display* display, Window window) {
+  Window root, parent = None, *children = nullptr;
+  unsigned count = 0;
+  XQueryTree(display, window, &root, &parent, &children, &count);
+  if (children) XFree(children);
+  return parent;
+}
+
+// Ready once it frames a new window. Openbox claims the screen before its event loop runs,
+// and a window mapped in between may never be framed: then a fresh one is tried.
+bool WindowManagerFramesAWindow(const std::string& name, std::chrono::steady_clock::time_point deadline) {
   Display* display = XOpenDisplay(name.c_str());
   if (display == nullptr) return false;
-  Atom type;
-  int format;
-  unsigned long count, remaining;
-  unsigned char* data = nullptr;
-  XGetWindowProperty(display, DefaultRootWindow(display), XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False),
-                     0, 1, False, AnyPropertyType, &type, &format, &count, &remaining, &data);
-  const bool ready = data != nullptr && count == 1;
-  if (data) XFree(data);
+  bool framed = false;
+  while (!framed && std::chrono::steady_clock::now() < deadline) {
+    const Window probe = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 10, 10, 0, 0, 0);
+    XMapWindow(display, probe);
+    XSync(display, False);
+    const auto retry = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    while (!framed && std::chrono::steady_clock::now() < std::min(retry, deadline)) {
+      framed = ParentOf(display, probe) != DefaultRootWindow(display);
+      if (!framed) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    XDestroyWindow(display, probe);
+    XSync(display, False);
+  }
   XCloseDisplay(display);
-  return ready;
+  return framed;
 }
 
 }  // namespace
@@ -96,9 +112,7 @@ XServer::XServer(const XServerOptions& options) {
   if (!options.windowManager) return;
 
   windowManager_ = Spawn({"openbox"}, {"DISPLAY=" + name_});
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!WindowManagerReady(name_) && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  WindowManagerFramesAWindow(name_, std::chrono::steady_clock::now() + std::chrono::seconds(30));
 }
 
 XServer::~XServer() {

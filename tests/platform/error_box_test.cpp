@@ -1,0 +1,107 @@
+// The error box on a private X server with a window manager: every way a person closes it.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "platform/message_box.h"
+
+#include <X11/Xlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+#include "tests/support/screenshots.h"
+#include "tests/support/x_server.h"
+#include "tests/support/x_tools.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr auto kPatience = 30s;
+constexpr uint32_t kButtonOutline = 0x808080;
+
+struct Dismissal {
+  const char* name;
+  const char* command;  // %W stands for the box's window id, %X %Y for the OK button's centre
+};
+
+class ErrorBox : public testing::TestWithParam<Dismissal> {
+ protected:
+  void SetUp() override {
+    ASSERT_FALSE(server_.Name().empty()) << "Xvfb did not start";
+    observer_ = XOpenDisplay(server_.Name().c_str());
+    ASSERT_NE(observer_, nullptr);
+  }
+  void TearDown() override {
+    if (observer_) XCloseDisplay(observer_);
+    shots_.SaveIfFailed();
+  }
+
+  // The OK button as a person finds it: the grey outline, whose top and bottom edges are the
+  // only long grey lines in the box (the text's smoothed edges hold short grey runs).
+  bool FindButton(Window box, int& x, int& y) {
+    const Image& shot = shots_.Keep("box", Capture(observer_, box));
+    int top = -1, bottom = -1, left = 0, right = 0;
+    for (int row = 0; row < shot.height; ++row) {
+      int run = 0;
+      for (int column = 0; column < shot.width; ++column) {
+        run = shot.At(column, row) == kButtonOutline ? run + 1 : 0;
+        if (run < 40) continue;
+        if (top < 0) {
+          top = row;
+          right = column;
+          left = column - run + 1;
+        }
+        bottom = row;
+      }
+    }
+    x = (left + right) / 2;
+    y = (top + bottom) / 2;
+    return top >= 0 && bottom > top + 10;
+  }
+
+  XServer server_;
+  Display* observer_ = nullptr;
+  Screenshots shots_;
+};
+
+// The box runs in a process of its own, as in the program: its connection shares nothing
+// with the observer's.
+TEST_P(ErrorBox, ClosesAndReturns) {
+  const pid_t shown = fork();
+  if (shown == 0) {
+    ShowErrorBox(server_.Name().c_str(), None, "Quendrel", "System Error. Code: 1.\nSomething failed");
+    _exit(0);
+  }
+  ASSERT_GT(shown, 0);
+  int status = -1;
+  auto returned = [&] { return waitpid(shown, &status, WNOHANG) == shown; };
+
+  const Window box = WaitForWindow(observer_, "QuendrelError", kPatience);
+  ASSERT_NE(box, None) << "the box never showed";
+  ASSERT_TRUE(WaitForFocus(observer_, box, kPatience)) << "the box never took the focus";
+  std::string command = GetParam().command;
+  int x = 0, y = 0;
+  if (command.find("%X") != std::string::npos) {
+    ASSERT_TRUE(FindButton(box, x, y)) << "no OK button to click";
+  }
+  for (auto [mark, value] : {std::pair<const char*, unsigned long>{"%W", box}, {"%X", x}, {"%Y", y}}) {
+    if (const size_t at = command.find(mark); at != std::string::npos) command.replace(at, 2, std::to_string(value));
+  }
+  RunOn(server_.Name(), command);
+  EXPECT_TRUE(PollUntil(kPatience, returned)) << "the box did not close";
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+  EXPECT_TRUE(FindWindows(observer_, "QuendrelError").empty());
+  if (status == -1) Stop(shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryWay, ErrorBox,
+    testing::Values(Dismissal{"ClickOnOk", "xdotool mousemove --window %W %X %Y click 1"},
+                    Dismissal{"Enter", "xdotool key Return"}, Dismissal{"KeypadEnter", "xdotool key KP_Enter"},
+                    Dismissal{"Space", "xdotool key space"}, Dismissal{"Escape", "xdotool key Escape"},
+                    Dismissal{"CloseBox", "wmctrl -i -c %W"}),
+    [](const testing::TestParamInfo<Dismissal>& info) { return info.param.name; });
+
+}  // namespace
