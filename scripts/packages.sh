@@ -3,7 +3,7 @@
 build_packages=(cmake g++ make pkg-config libbullet-dev libx11-dev libxft-dev libfontconfig-dev
   libfreetype-dev libgl1 libglx-mesa0 libgl1-mesa-dri libglu1-mesa fonts-dejavu-core)
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev xvfb openbox xdotool wmctrl x11-utils
-  imagemagick tesseract-ocr tesseract-ocr-eng locales valgrind)
+  imagemagick tesseract-ocr tesseract-ocr-eng locales valgrind gdb)
 
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
