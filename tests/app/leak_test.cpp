@@ -2,7 +2,7 @@
 // running. Slow, so one normal road and the failure roads only.
 #include <gtest/gtest.h>
 
-#include <thread>
+#include <algorithm>
 
 #include "tests/support/program.h"
 #include "tests/support/x_server.h"
@@ -11,6 +11,9 @@
 namespace {
 
 using namespace std::chrono_literals;
+
+// valgrind runs the program many times slower, and more so on a busy machine.
+constexpr auto kPatience = 120s;
 
 const std::vector<std::string> kValgrind = {
     "valgrind", "--leak-check=full", "--show-leak-kinds=definite,indirect", "--errors-for-leak-kinds=definite,indirect",
@@ -35,20 +38,25 @@ TEST_P(NothingLeaks, OnThisRoad) {
   Program program(server.Name(), road.environment, kValgrind);
 
   if (road.errorBox) {
-    const Window box = WaitForWindow(observer, "QuendrelError", 60s);
+    const Window box = WaitForWindow(observer, "QuendrelError", kPatience);
     ASSERT_NE(box, None) << program.StandardError();
-    ASSERT_TRUE(WaitForFocus(observer, box, 10s));
+    ASSERT_TRUE(WaitForFocus(observer, box, kPatience));
     RunOn(server.Name(), "xdotool key Return");
   }
-  const Window window = WaitForWindow(observer, "Quendrel", 60s);
+  const Window window = WaitForWindow(observer, "Quendrel", kPatience);
   ASSERT_NE(window, None) << program.StandardError();
-  // Let a few frames pass, so the drawing's allocations are in the count.
-  std::this_thread::sleep_for(2s);
-  ASSERT_TRUE(WaitForFocus(observer, window, 10s));
+  // Once a picture is up, the drawing's allocations are in the count.
+  if (!road.errorBox) {
+    EXPECT_TRUE(PollUntil(kPatience, [&] {
+      const Image shot = Capture(observer, window);
+      return std::count(shot.pixels.begin(), shot.pixels.end(), 0xFFFFFFu) > 1000;
+    })) << "nothing was drawn";
+  }
+  ASSERT_TRUE(WaitForFocus(observer, window, kPatience));
   std::string command = road.closeCommand;
   if (const size_t at = command.find("%W"); at != std::string::npos) command.replace(at, 2, std::to_string(window));
   RunOn(server.Name(), command);
-  EXPECT_EQ(program.WaitForExit(60s), 0) << program.StandardError();
+  EXPECT_EQ(program.WaitForExit(kPatience), 0) << program.StandardError();
   XCloseDisplay(observer);
 }
 
