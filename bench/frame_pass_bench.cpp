@@ -1,7 +1,11 @@
 // One frame pass's own work on Mesa's software renderer, beside a pass that only clears and
-// presents. The frame timer's wait is taken out by backdating its last frame by 15 ms.
+// presents. The frame timer's wait is taken out by backdating its last frame by 15 ms. Then
+// the loop as it runs, paced by the timer, with the rate its readout shows.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
+
+#include <algorithm>
+#include <vector>
 
 #include "app/main_window.h"
 #include "platform/clock.h"
@@ -37,8 +41,30 @@ void ClearAndSwap(benchmark::State& state) {
   }
 }
 
+// On a quiet machine the readout sits at the timer's cap, 1000/15 fps; tests cannot ask for
+// that, since a busy machine rightly shows less.
+void PacedLoop(benchmark::State& state) {
+  StartDemo();
+  GLForm->FrameCount = 0;
+  GLForm->StartTick = GetTickCount();
+  Timer->LastTime = timeGetTime();
+  std::vector<float> readouts;
+  bool done;
+  for (auto _ : state) {
+    GLForm->ApplicationEventsIdle(Application, done);
+    if (GLForm->FrameCount == 0) readouts.push_back(GLForm->FPS);
+  }
+  if (readouts.empty()) return;
+  std::nth_element(readouts.begin(), readouts.begin() + readouts.size() / 2, readouts.end());
+  state.counters["readout_fps"] = readouts[readouts.size() / 2];
+  state.counters["readouts"] = static_cast<double>(readouts.size());
+  state.SetItemsProcessed(state.iterations());
+}
+
 BENCHMARK(FramePass)->Unit(benchmark::kMicrosecond)->Repetitions(15)->ReportAggregatesOnly(true);
 BENCHMARK(ClearAndSwap)->Unit(benchmark::kMicrosecond)->Repetitions(15)->ReportAggregatesOnly(true);
+// 400 passes: about six seconds, a dozen readouts.
+BENCHMARK(PacedLoop)->Unit(benchmark::kMillisecond)->Iterations(400)->UseRealTime();
 
 }  // namespace
 
