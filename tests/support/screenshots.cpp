@@ -22,7 +22,9 @@ void Screenshots::SaveIfFailed() const {
   const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
   std::string name = std::string(test->test_suite_name()) + "." + test->name();
   std::replace(name.begin(), name.end(), '/', '_');
-  const std::filesystem::path directory = std::filesystem::absolute("screenshots") / name;
+  // Beside the test binary, inside the build directory, wherever the test was started from.
+  const std::filesystem::path directory =
+      std::filesystem::read_symlink("/proc/self/exe").parent_path() / "screenshots" / name;
   std::filesystem::remove_all(directory);  // a picture of an earlier run would mislead
   std::filesystem::create_directories(directory);
   int number = 0;

@@ -7,8 +7,8 @@
 #include "tests/support/x_tools.h"
 
 // The pictures a test looked at, the first and the latest under each name. Once the test has
-// failed, SaveIfFailed writes them as PNG files under screenshots/<test name>/ in the working
-// directory and prints their paths.
+// failed, SaveIfFailed writes them as PNG files under screenshots/<test name>/ beside the
+// test binary and prints their paths.
 class Screenshots {
  public:
   const Image& Keep(const std::string& what, Image image);
