@@ -14,8 +14,7 @@
 
 #include "tests/support/generated_locales.h"
 #include "tests/support/program.h"
-#include "tests/support/screenshots.h"
-#include "tests/support/x_server.h"
+#include "tests/support/x_fixture.h"
 #include "tests/support/x_tools.h"
 
 namespace {
@@ -48,20 +47,14 @@ Reading Parse(const std::string& text) {
   return reading;
 }
 
-class RunningDemo : public testing::Test {
+class RunningDemo : public OnPrivateXServer {
  protected:
-  void SetUp() override {
-    ASSERT_FALSE(server_.Name().empty()) << "Xvfb did not start";
-    observer_ = XOpenDisplay(server_.Name().c_str());
-    ASSERT_NE(observer_, nullptr);
-  }
   void TearDown() override {
     if (program_ && window_ != None && WaitForFocus(observer_, window_, kPatience)) {
       RunOn(server_.Name(), "xdotool key Escape");
       EXPECT_EQ(program_->WaitForExit(kPatience), 0) << program_->StandardError();
     }
-    XCloseDisplay(observer_);
-    shots_.SaveIfFailed();
+    OnPrivateXServer::TearDown();
   }
 
   void Start(const std::vector<std::string>& environment = {}) {
@@ -81,9 +74,12 @@ class RunningDemo : public testing::Test {
     return static_cast<int>(std::count(image.pixels.begin(), image.pixels.end(), 0xFFFFFFu));
   }
 
-  // Waits until the window shows the floor and the cubes.
-  bool WaitForScene(const std::string& what, int minimumWhite) {
-    return PollUntil(kPatience, [&] { return WhitePixels(Scene(Shot(what))) > minimumWhite; });
+  // Waits until the window shows the floor and the cubes, and keeps that picture.
+  bool WaitForScene(const std::string& what, Image& shot) {
+    return PollUntil(kPatience, [&] {
+      shot = Shot(what);
+      return WhitePixels(Scene(shot)) > 1000;
+    });
   }
 
   // Two equal pictures a second apart: every cube has landed and nothing crosses the readout.
@@ -92,13 +88,20 @@ class RunningDemo : public testing::Test {
     return PollUntil(90s, [&] {
       std::this_thread::sleep_for(1s);
       Image current = Scene(Shot("settling"));
-      const bool still = current.pixels == previous.pixels;
+      const bool still = !current.pixels.empty() && current.pixels == previous.pixels;
       previous = std::move(current);
       return still;
     });
   }
 
-  Image ReadoutPicture(const std::string& what) { return Crop(Shot(what), 0, 0, 160, kReadoutRows); }
+  Image ReadoutPicture(const std::string& what) {
+    Image readout;
+    PollUntil(kPatience, [&] {
+      readout = Crop(Shot(what), 0, 0, 160, kReadoutRows);
+      return readout.height == kReadoutRows;
+    });
+    return readout;
+  }
 
   // Holds on any machine: a number and " fps", above zero once the first interval has closed
   // and never above the cap.
@@ -115,25 +118,26 @@ class RunningDemo : public testing::Test {
     return state == "T";
   }
 
-  XServer server_;
-  Display* observer_ = nullptr;
   std::unique_ptr<Program> program_;
   Window window_ = None;
-  Screenshots shots_;
 };
 
 TEST_F(RunningDemo, DrawsWhiteOutlinesOnBlackOnly) {
   Start();
-  ASSERT_TRUE(WaitForScene("drawn", 1000)) << "the floor and the cubes are never drawn";
-  const Image& shot = Shot("checked");
+  Image shot;
+  ASSERT_TRUE(WaitForScene("drawn", shot)) << "the floor and the cubes are never drawn";
   for (uint32_t pixel : shot.pixels) ASSERT_TRUE(pixel == 0x000000 || pixel == 0xFFFFFF) << std::hex << pixel;
 }
 
 TEST_F(RunningDemo, CubesFallThenComeToRest) {
   Start();
-  ASSERT_TRUE(WaitForScene("first", 1000));
-  const Image first = Scene(Shot("first"));
-  EXPECT_TRUE(PollUntil(kPatience, [&] { return Scene(Shot("moving")).pixels != first.pixels; })) << "nothing moves";
+  Image shot;
+  ASSERT_TRUE(WaitForScene("first", shot));
+  const Image first = Scene(shot);
+  EXPECT_TRUE(PollUntil(kPatience, [&] {
+    const Image now = Scene(Shot("moving"));
+    return !now.pixels.empty() && now.pixels != first.pixels;
+  })) << "nothing moves";
   EXPECT_TRUE(WaitForRest()) << "the pile never came to rest";
   EXPECT_GT(WhitePixels(Scene(Shot("at rest"))), 1000);
 }
@@ -194,7 +198,7 @@ TEST_F(RunningDemo, ReadoutComesBackAfterTheProcessIsStoppedAndContinued) {
   Image after;
   EXPECT_TRUE(PollUntil(kPatience, [&] {
     after = ReadoutPicture("after");
-    return after.pixels != held.pixels;
+    return !after.pixels.empty() && after.pixels != held.pixels;
   })) << "the readout never changed after the hold-up";
   ExpectHonestRate(Parse(ReadTextLine(after)));
   EXPECT_FALSE(program_->WaitForExit(0ms).has_value()) << program_->StandardError();

@@ -6,8 +6,7 @@
 #include <X11/Xatom.h>
 
 #include "tests/support/program.h"
-#include "tests/support/screenshots.h"
-#include "tests/support/x_server.h"
+#include "tests/support/x_fixture.h"
 #include "tests/support/x_tools.h"
 
 namespace {
@@ -18,19 +17,9 @@ using testing::Not;
 
 constexpr auto kPatience = 30s;
 
-class RealWindow : public testing::Test {
+class RealWindow : public OnPrivateXServer {
  protected:
-  explicit RealWindow(XServerOptions options = {}) : server_(options) {}
-
-  void SetUp() override {
-    ASSERT_FALSE(server_.Name().empty()) << "Xvfb did not start";
-    observer_ = XOpenDisplay(server_.Name().c_str());
-    ASSERT_NE(observer_, nullptr);
-  }
-  void TearDown() override {
-    if (observer_) XCloseDisplay(observer_);
-    shots_.SaveIfFailed();
-  }
+  explicit RealWindow(XServerOptions options = {}) : OnPrivateXServer(options) {}
 
   Window StartProgram(const std::vector<std::string>& environment = {}) {
     program_ = std::make_unique<Program>(server_.Name(), environment);
@@ -47,10 +36,7 @@ class RealWindow : public testing::Test {
     return parent;
   }
 
-  XServer server_;
-  Display* observer_ = nullptr;
   std::unique_ptr<Program> program_;
-  Screenshots shots_;
 };
 
 struct Desktop {

@@ -10,7 +10,7 @@
 
 #include <algorithm>
 
-#include "tests/support/screenshots.h"
+#include "tests/support/x_fixture.h"
 #include "tests/support/x_server.h"
 #include "tests/support/x_tools.h"
 
@@ -26,18 +26,8 @@ struct Dismissal {
   const char* command;  // %W stands for the box's window id, %X %Y for the OK button's centre
 };
 
-class ErrorBox : public testing::TestWithParam<Dismissal> {
+class ErrorBox : public OnPrivateXServer, public testing::WithParamInterface<Dismissal> {
  protected:
-  void SetUp() override {
-    ASSERT_FALSE(server_.Name().empty()) << "Xvfb did not start";
-    observer_ = XOpenDisplay(server_.Name().c_str());
-    ASSERT_NE(observer_, nullptr);
-  }
-  void TearDown() override {
-    if (observer_) XCloseDisplay(observer_);
-    shots_.SaveIfFailed();
-  }
-
   // The OK button as a person finds it: the grey outline, whose top and bottom edges are the
   // only long grey lines in the box (the text's smoothed edges hold short grey runs).
   bool FindButton(Window box, int& x, int& y) {
@@ -60,10 +50,6 @@ class ErrorBox : public testing::TestWithParam<Dismissal> {
     y = (top + bottom) / 2;
     return top >= 0 && bottom > top + 10;
   }
-
-  XServer server_;
-  Display* observer_ = nullptr;
-  Screenshots shots_;
 };
 
 // The box runs in a process of its own, as in the program: its connection shares nothing

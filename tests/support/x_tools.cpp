@@ -3,6 +3,7 @@
 #include <X11/Xutil.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -127,10 +128,14 @@ std::string WindowName(const std::string& display, Window client) {
 }
 
 Image Capture(Display* display, Window window) {
+  // The window may shrink, hide or go between the two requests; then there is no picture.
+  auto previous = XSetErrorHandler(IgnoreErrors);
   XWindowAttributes attributes;
+  XImage* shot = nullptr;
+  if (XGetWindowAttributes(display, window, &attributes))
+    shot = XGetImage(display, window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
+  XSetErrorHandler(previous);
   Image image;
-  if (!XGetWindowAttributes(display, window, &attributes)) return image;
-  XImage* shot = XGetImage(display, window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
   if (shot == nullptr) return image;
   image.width = attributes.width;
   image.height = attributes.height;
@@ -161,8 +166,10 @@ std::string SavePng(const Image& image, const std::string& path) {
 
 Image Crop(const Image& image, int x, int y, int width, int height) {
   Image part;
-  part.width = width;
-  part.height = height;
+  part.width = std::max(0, std::min(width, image.width - x));
+  part.height = std::max(0, std::min(height, image.height - y));
+  width = part.width;
+  height = part.height;
   for (int row = y; row < y + height; ++row)
     for (int column = x; column < x + width; ++column) part.pixels.push_back(image.At(column, row));
   return part;

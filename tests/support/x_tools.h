@@ -37,10 +37,11 @@ struct Image {
   std::vector<uint32_t> pixels;  // 0xRRGGBB, row by row from the top
   uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
 };
+// An empty image when the window cannot be read as it stands.
 Image Capture(Display* display, Window window);
 // Saves as PNG through ImageMagick; returns the path.
 std::string SavePng(const Image& image, const std::string& path);
-// A rectangle of the image.
+// A rectangle of the image, as much of it as lies inside.
 Image Crop(const Image& image, int x, int y, int width, int height);
 // Reads one line of text with tesseract, the image first scaled up four times.
 std::string ReadTextLine(const Image& image);
