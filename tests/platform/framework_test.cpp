@@ -21,6 +21,10 @@ using namespace std::chrono_literals;
 
 constexpr auto kPatience = 30s;
 
+// A second thread here talks to the server while the loop or the error box runs, each on a
+// connection of its own; Xlib's shared state still needs its locks, taken before any call.
+[[maybe_unused]] const Status xlibLocks = XInitThreads();
+
 class RecordingForm : public TForm {
  public:
   RecordingForm() : TForm({212, 151, 320, 200, "Framework test"}) {
