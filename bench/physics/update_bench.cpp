@@ -15,6 +15,8 @@ constexpr int64_t kDemoScenes = 200;
 constexpr PhysicsReal kPileFrame = 1.0 / 60;
 // Two simulated seconds: the columns land, topple and jostle; nothing sleeps yet.
 constexpr int64_t kPileFrames = 120;
+// Twenty simulated seconds: long enough for a pile to topple, settle and fall asleep.
+constexpr int64_t kSettleFrames = 1200;
 
 struct ThroughLibrary {
   static void* Build(const SceneSpec& scene) { return BuildThroughLibrary(scene); }
@@ -56,10 +58,21 @@ void PileUpdate(benchmark::State& state) {
   Driver::Destroy(world);
 }
 
+// A pile left to come to rest first: what a world costs once nothing moves.
+template <class Driver>
+void RestingPileUpdate(benchmark::State& state) {
+  void* world = Driver::Build(PileScene(static_cast<int32_t>(state.range(0)), 1));
+  for (int64_t frame = 0; frame < kSettleFrames; ++frame) Driver::Step(world, kPileFrame);
+  for (auto _ : state) Driver::Step(world, kPileFrame);
+  Driver::Destroy(world);
+}
+
 BENCHMARK(DemoUpdate<ThroughLibrary>)->Arg(200)->Arg(667)->Iterations(kDemoScenes)->Unit(benchmark::kMillisecond);
 BENCHMARK(DemoUpdate<DirectBullet>)->Arg(200)->Arg(667)->Iterations(kDemoScenes)->Unit(benchmark::kMillisecond);
 BENCHMARK(PileUpdate<ThroughLibrary>)->Arg(1000)->Arg(4000)->Arg(10000)->Iterations(kPileFrames)->Unit(benchmark::kMillisecond);
 BENCHMARK(PileUpdate<DirectBullet>)->Arg(1000)->Arg(4000)->Arg(10000)->Iterations(kPileFrames)->Unit(benchmark::kMillisecond);
+BENCHMARK(RestingPileUpdate<ThroughLibrary>)->Arg(1000)->Arg(4000)->Iterations(kPileFrames)->Unit(benchmark::kMicrosecond);
+BENCHMARK(RestingPileUpdate<DirectBullet>)->Arg(1000)->Arg(4000)->Iterations(kPileFrames)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
