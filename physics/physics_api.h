@@ -12,10 +12,10 @@
 // it stops there and stays in the world, still visited and drawn. Placing it back inside
 // sets it moving again.
 //
-// Contacts have a friction of 0.9. Moving bodies lose 10% of their linear and 90% of
-// their angular velocity per second to damping, and go to sleep after two seconds slower
-// than 0.8 m/s and 1 rad/s; a contact with an awake body or a new matrix or mass wakes
-// them.
+// Contacts have a friction of 1.2 and resist rolling a little. Moving bodies lose 10% of
+// their linear and 90% of their angular velocity per second to damping, and go to sleep
+// after two seconds slower than 0.8 m/s and 1 rad/s; a contact with an awake body or a
+// new matrix or mass wakes them.
 #pragma once
 
 #include <cstdint>
@@ -84,15 +84,19 @@ NEWTON_API void NewtonBodySetForce(PhysicsBody* body, const PhysicsReal* force);
 NEWTON_API int32_t NewtonMaterialGetDefaultGroupID(const PhysicsWorld* world);
 // elasticity is a bounciness in [0, 1] (values outside are clamped) for contacts between
 // the two groups; ids other than the default group's are ignored. A contact's coefficient
-// of restitution is 0.3 x elasticity, and impacts slower than 1 m/s never bounce: at 1 a
-// cube dropped from 5 m comes back up about 0.6 m, at 0 it stays down. A new world's
+// of restitution is 0.5 x elasticity, and impacts slower than 1 m/s never bounce: at 1 a
+// cube dropped from 5 m comes back up about 1.2 m, at 0 it stays down. A new world's
 // elasticity is 0.4. It applies to existing bodies and to bodies made later.
 NEWTON_API void NewtonMaterialSetDefaultElasticity(PhysicsWorld* world, int32_t id0, int32_t id1,
                                                    PhysicsReal elasticity);
 
-// Advances the world by timestep seconds in fixed substeps of 1/120 s; time short of a
-// whole substep carries over to the next update. One update runs at most 30 substeps
-// (0.25 s) and drops the rest. A negative step does nothing.
+// Advances the world by exactly timestep seconds, nothing carried over to the next update,
+// so that equal steps show equal motion. A step longer than 0.25 s advances 0.25 s and
+// drops the rest; a step that is not positive and finite does nothing.
+// The step runs in equal substeps of at most 1/120 s, more of them while bodies move
+// fast: no two bodies close on each other by more than 1.5 cm in one substep, at the
+// velocities and forces the update starts with, and an impact sinks about that far at
+// most. Substeps never get shorter than 1/2000 s. A pile at rest keeps the long ones.
 NEWTON_API void NewtonUpdate(PhysicsWorld* world, PhysicsReal timestep);
 
 // Every body, fixed ones included, in the order they were created. Bodies created during

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/newton/solver_setup.h"
+#include "platform/newton/substepping.h"
 
 namespace {
 constexpr btScalar kGravity = 10;
@@ -22,8 +23,8 @@ struct DirectWorld {
 
 namespace {
 
-void ApplyGravityBeforeSubstep(btDynamicsWorld* dynamics, btScalar) {
-  btAlignedObjectArray<btRigidBody*>& bodies = static_cast<btDiscreteDynamicsWorld*>(dynamics)->getNonStaticRigidBodies();
+void ApplyGravity(btDiscreteDynamicsWorld& dynamics) {
+  btAlignedObjectArray<btRigidBody*>& bodies = dynamics.getNonStaticRigidBodies();
   for (int i = 0; i < bodies.size(); ++i) {
     btRigidBody* body = bodies[i];
     if (!body->isActive()) continue;
@@ -37,16 +38,15 @@ void ApplyGravityBeforeSubstep(btDynamicsWorld* dynamics, btScalar) {
 DirectWorld* CreateDirectWorld(const SceneSpec& scene) {
   auto world = std::make_unique<DirectWorld>();
   newton::ConfigureWorld(world->dynamics);
-  world->dynamics.setInternalTickCallback(ApplyGravityBeforeSubstep, nullptr, true);
   for (const BoxSpec& box : scene.boxes) {
     const btVector3 halfExtents(box.edges[0] / 2, box.edges[1] / 2, box.edges[2] / 2);
     auto shape = std::make_unique<btBoxShape>(halfExtents);
     newton::FitBoxMargin(*shape, halfExtents);
-    btRigidBody::btRigidBodyConstructionInfo info(box.mass, nullptr, shape.get(),
-                                                  btVector3(box.inertia, box.inertia, box.inertia));
+    btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, shape.get());
     info.m_startWorldTransform.setOrigin(btVector3(box.position[0], box.position[1], box.position[2]));
     auto body = std::make_unique<btRigidBody>(info);
     newton::ConfigureBody(*body, scene.elasticity);
+    if (box.mass > 0) newton::SetMassProperties(*body, box.mass, btVector3(box.inertia, box.inertia, box.inertia));
     world->dynamics.addRigidBody(body.get());
     world->shapes.push_back(std::move(shape));
     world->bodies.push_back(std::move(body));
@@ -55,7 +55,8 @@ DirectWorld* CreateDirectWorld(const SceneSpec& scene) {
 }
 
 void StepDirectWorld(DirectWorld* world, PhysicsReal timestep) {
-  world->dynamics.stepSimulation(timestep, newton::kMaxSubstepsPerUpdate, newton::kSubstep);
+  btDiscreteDynamicsWorld& dynamics = world->dynamics;
+  newton::AdvanceWorld(dynamics, timestep, [&dynamics] { ApplyGravity(dynamics); });
 }
 
 void DestroyDirectWorld(DirectWorld* world) { delete world; }

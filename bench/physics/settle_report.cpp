@@ -12,6 +12,7 @@
 #include "physics/physics_api.h"
 #include "physics/scene.h"
 #include "platform/random.h"
+#include "tests/physics/pace_probe.h"
 #include "tests/physics/scene_watch.h"
 
 namespace {
@@ -79,6 +80,16 @@ void Report(int32_t scenes, PhysicsReal step) {
               totals.deepestIntoFloor, totals.deepestIntoCube);
 }
 
+void ReportPace() {
+  // Frame steps reach the library as floats widened to doubles; a whole-millisecond timer
+  // gives 15 ms frames with a 16 ms one now and then.
+  const PhysicsReal frame15 = 0.015f;
+  const PhysicsReal frame16 = 0.016f;
+  std::printf("Even pace (worst ratio, update to update, of a coasting cube's motion per second; 1 is even):\n");
+  std::printf("  15 ms frames: %.4f\n", WorstPaceRatio({frame15}, 300));
+  std::printf("  15/15/16 ms frames: %.4f\n\n", WorstPaceRatio({frame15, frame15, frame16}, 300));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -87,6 +98,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: settle_report [scenes [frame step in s]]\n");
     return 2;
   }
+  ReportPace();
   std::printf("A scene is at rest once no vertex of a cube left on the floor moves faster than %.2f m/s.\n\n",
               kRestSpeed);
   if (argc > 2) {

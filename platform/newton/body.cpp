@@ -24,8 +24,7 @@ void NewtonBodySetMassMatrix(PhysicsBody* body, PhysicsReal mass, PhysicsReal Ix
   // world; a static body given a mass in place would still collide only as static.
   btDiscreteDynamicsWorld& dynamics = body->world->dynamics;
   if (body->inSolver) dynamics.removeRigidBody(&body->rigid);
-  body->rigid.setMassProps(mass, btVector3(Ixx, Iyy, Izz));
-  body->rigid.updateInertiaTensor();
+  newton::SetMassProperties(body->rigid, mass, btVector3(Ixx, Iyy, Izz));
   if (body->inSolver) dynamics.addRigidBody(&body->rigid);
   body->rigid.activate();
   body->mass = mass;

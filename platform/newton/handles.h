@@ -56,8 +56,8 @@ struct PhysicsWorld {
   btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &collisionConfiguration};
 
   PhysicsReal elasticity;
-  bool updating = false;
-  // Open updates and iterations: the world cannot be destroyed from inside their callbacks.
+  // Open calls that run callers' callbacks: from inside them the world is neither
+  // updated nor destroyed.
   mutable int32_t callbackDepth = 0;
 };
 

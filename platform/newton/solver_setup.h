@@ -9,20 +9,17 @@
 
 namespace newton {
 
-// A cube falling 20 m moves about 0.18 m per substep at 1/120 s: the box-box test still
-// resolves it out of the 0.1-thick floor, where one 0.1 s step would carry it through.
-constexpr btScalar kSubstep = btScalar(1) / btScalar(120);
-// 0.25 s per update: a 0.1 s frame (12 substeps plus a carried remainder) always runs in
-// full, and a stall of the caller costs a bounded amount of work.
-constexpr int kMaxSubstepsPerUpdate = 30;
-
 // A moving body whose centre leaves this cube about the origin stops where it is.
 constexpr btScalar kWorldHalfSize = 100;
 
-constexpr btScalar kContactFriction = 0.9;
+// Friction above 1, and a little resistance to rolling, keep tumbling cubes from wandering
+// off the edge of a pile. The rolling resistance is a lever of 1 cm: far too short to hold
+// a cube up on its edge.
+constexpr btScalar kContactFriction = 1.2;
+constexpr btScalar kRollingFriction = 0.01;
 // Elasticity 1 maps to this restitution: taken literally, 1 would return every cube to
 // the height it fell from and scatter the pile.
-constexpr btScalar kRestitutionAtFullElasticity = 0.3;
+constexpr btScalar kRestitutionAtFullElasticity = 0.5;
 // Impacts slower than this (m/s) never bounce, so resting contacts do not jitter.
 constexpr btScalar kRestitutionThreshold = 1;
 constexpr btScalar kLinearDamping = 0.1;
@@ -35,7 +32,15 @@ inline btScalar ContactRestitution(btScalar elasticity) { return kRestitutionAtF
 inline void ConfigureWorld(btDiscreteDynamicsWorld& world) {
   // Every force comes from the bodies' callbacks.
   world.setGravity(btVector3(0, 0, 0));
-  world.getSolverInfo().m_restitutionVelocityThreshold = kRestitutionThreshold;
+  btContactSolverInfo& solver = world.getSolverInfo();
+  solver.m_restitutionVelocityThreshold = kRestitutionThreshold;
+  // Every overlap is undone by moving the bodies apart, however shallow it is. Undone
+  // through their velocities instead, one centimetre in a short substep makes a bounce of
+  // metres per second, even where nothing should bounce at all.
+  solver.m_splitImpulsePenetrationThreshold = 0;
+  // Substeps are short enough that nothing moves far in one (substepping.h): bounds need
+  // not be swept ahead of each body.
+  world.getDispatchInfo().m_useContinuous = false;
 }
 
 // Bullet's default combiners multiply the two bodies' coefficients, so each body carries
@@ -46,9 +51,21 @@ inline void SetBodyElasticity(btRigidBody& body, btScalar elasticity) {
 
 inline void ConfigureBody(btRigidBody& body, btScalar elasticity) {
   body.setFriction(std::sqrt(kContactFriction));
+  body.setRollingFriction(std::sqrt(kRollingFriction));
   SetBodyElasticity(body, elasticity);
   body.setDamping(kLinearDamping, kAngularDamping);
   body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+}
+
+// Mass and principal inertia, used as given. The gyroscopic term vanishes when the three
+// inertia values are equal (every cube of the demo), and costs a good share of each
+// substep, so it is only computed where it acts.
+inline void SetMassProperties(btRigidBody& body, btScalar mass, const btVector3& inertia) {
+  body.setMassProps(mass, inertia);
+  body.updateInertiaTensor();
+  const bool isotropic = inertia.x() == inertia.y() && inertia.y() == inertia.z();
+  const int gyroscopic = BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY;
+  body.setFlags(isotropic ? body.getFlags() & ~gyroscopic : body.getFlags() | gyroscopic);
 }
 
 // Bullet keeps the margin inside the box; a margin wider than the box would turn its

@@ -4,6 +4,7 @@
 
 #include "platform/newton/handles.h"
 #include "platform/newton/solver_setup.h"
+#include "platform/newton/substepping.h"
 
 namespace {
 
@@ -27,10 +28,9 @@ void Freeze(btRigidBody& rigid) {
   rigid.forceActivationState(DISABLE_SIMULATION);
 }
 
-// Runs before each substep. Bullet clears forces only once per stepSimulation call, so
-// without the clear here each substep's force would add to the previous ones.
-void BeforeSubstep(btDynamicsWorld* dynamics, btScalar) {
-  PhysicsWorld& world = *static_cast<PhysicsWorld*>(dynamics->getWorldUserInfo());
+// Runs before each substep: each awake body's force is the one its callback sets now,
+// and a force set outside the callbacks is gone.
+void ApplyForces(PhysicsWorld& world) {
   // By index, and only bodies already in the solver: a callback may create bodies.
   const size_t count = world.bodiesInSolver;
   for (size_t i = 0; i < count; ++i) {
@@ -49,10 +49,7 @@ void BeforeSubstep(btDynamicsWorld* dynamics, btScalar) {
 
 }  // namespace
 
-PhysicsWorld::PhysicsWorld() : elasticity(newton::kDefaultElasticity) {
-  newton::ConfigureWorld(dynamics);
-  dynamics.setInternalTickCallback(BeforeSubstep, this, true);
-}
+PhysicsWorld::PhysicsWorld() : elasticity(newton::kDefaultElasticity) { newton::ConfigureWorld(dynamics); }
 
 extern "C" {
 
@@ -64,15 +61,10 @@ void NewtonDestroy(PhysicsWorld* world) {
 }
 
 void NewtonUpdate(PhysicsWorld* world, PhysicsReal timestep) {
-  if (!world || world->updating || !std::isfinite(timestep) || timestep < 0) return;
+  if (!world || world->callbackDepth > 0 || !std::isfinite(timestep) || timestep <= 0) return;
   CallbackScope scope(*world);
-  world->updating = true;
   AddNewBodiesToSolver(*world);
-  // Time beyond the substep cap is dropped anyway; clamping first keeps Bullet's substep
-  // count, a conversion to int, in range for any step.
-  const PhysicsReal longestStep = newton::kMaxSubstepsPerUpdate * newton::kSubstep;
-  world->dynamics.stepSimulation(std::min(timestep, longestStep), newton::kMaxSubstepsPerUpdate, newton::kSubstep);
-  world->updating = false;
+  newton::AdvanceWorld(world->dynamics, timestep, [world] { ApplyForces(*world); });
 }
 
 void NewtonWorldForEachBodyDo(const PhysicsWorld* world, NewtonBodyIterator callback) {

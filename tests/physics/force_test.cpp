@@ -1,5 +1,5 @@
-// Updates and the force-and-torque callback: one call per awake moving body per 1/120 s
-// substep, and a force that lasts exactly that substep.
+// Updates and the force-and-torque callback: one call per awake moving body per substep,
+// and a force that lasts exactly that substep.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,6 +13,7 @@ namespace {
 
 constexpr PhysicsReal kInf = std::numeric_limits<PhysicsReal>::infinity();
 constexpr PhysicsReal kNaN = std::numeric_limits<PhysicsReal>::quiet_NaN();
+// The longest substep, which a body at rest runs.
 constexpr PhysicsReal kSubstep = 1.0 / 120;
 
 std::vector<PhysicsBody*> calledFor;
@@ -35,14 +36,15 @@ TEST_P(UpdateSteps, RunTheCallbackOncePerSubstep) {
   for (PhysicsBody* called : calledFor) EXPECT_EQ(called, body);
 }
 
-// A frame of 0.1 s is simulated whole; a remainder waits for the next update; more than
-// 0.25 s in one update is cut to 0.25 s.
+// A body at rest runs the fewest equal substeps of at most 1/120 s that cover each step,
+// with nothing carried to the next update; more than 0.25 s in one update is cut to 0.25 s.
 INSTANTIATE_TEST_SUITE_P(
     Steps, UpdateSteps,
-    testing::Values(StepCase{"tenth", {0.1}, 12}, StepCase{"tenth_as_float", {PhysicsReal(0.1f)}, 12},
+    testing::Values(StepCase{"tenth", {0.1}, 12}, StepCase{"tenth_as_float_is_a_hair_longer", {PhysicsReal(0.1f)}, 13},
                     StepCase{"three_tenths", {0.1, 0.1, 0.1}, 36}, StepCase{"one_substep", {kSubstep}, 1},
-                    StepCase{"half_substeps_add_up", {kSubstep / 2, kSubstep / 2}, 1},
-                    StepCase{"seventieths", std::vector<PhysicsReal>(70, 1.0 / 70), 120},
+                    StepCase{"half_substeps_each_run", {kSubstep / 2, kSubstep / 2}, 2},
+                    StepCase{"frames_of_15ms", std::vector<PhysicsReal>(5, PhysicsReal(0.015f)), 10},
+                    StepCase{"seventieths", std::vector<PhysicsReal>(70, 1.0 / 70), 140},
                     StepCase{"zero", {0}, 0}, StepCase{"quarter", {0.25}, 30}, StepCase{"long_step_capped", {10}, 30},
                     StepCase{"huge_step_capped", {1e300}, 30}, StepCase{"nan", {kNaN}, 0},
                     StepCase{"infinite", {kInf}, 0}, StepCase{"negative", {-0.1}, 0},

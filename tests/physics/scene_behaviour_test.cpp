@@ -71,20 +71,22 @@ TEST_P(DemoScene, CubesEndAtRestOnTheFloor) {
   }
 }
 
-TEST_P(DemoScene, NothingPassesThroughAnythingAtTheLongestStep) {
-  WorldHandle world = BuildSeededScene(GetParam());
-  SceneWatch watch;
-  StartWatch(watch, world.get());
-  for (int frame = 0; frame < 20 * 10; ++frame) {
-    NewtonUpdate(world.get(), 0.1);
-    WatchFrame(watch, world.get(), 0.1);
+TEST_P(DemoScene, ImpactsStayShallowAndNothingPassesThrough) {
+  // Landing at up to about 21 m/s, at the demo's usual step and at the longest.
+  for (const PhysicsReal step : {0.015, 0.1}) {
+    SCOPED_TRACE(testing::Message() << "frame step " << step);
+    WorldHandle world = BuildSeededScene(GetParam());
+    SceneWatch watch;
+    StartWatch(watch, world.get());
+    const int frames = static_cast<int>(20 / step + 0.5);
+    for (int frame = 0; frame < frames; ++frame) {
+      NewtonUpdate(world.get(), step);
+      WatchFrame(watch, world.get(), step);
+    }
+    EXPECT_EQ(watch.tunnellingEvents, 0);
+    EXPECT_LE(watch.deepestIntoFloor, 0.02);
+    EXPECT_LE(watch.deepestIntoCube, 0.02);
   }
-  EXPECT_EQ(watch.tunnellingEvents, 0);
-  // Closing at up to about 22 m/s, a cube travels 0.18 m in one substep: contacts must
-  // undo an overlap within the substep that made it, never let it build up.
-  EXPECT_LT(watch.deepestIntoFloor, 0.2);
-  EXPECT_LT(watch.deepestIntoCube, 0.2);
-  EXPECT_EQ(LostCubes(watch), 0);
 }
 
 TEST_P(DemoScene, SameConstructionAndStepsGiveBitIdenticalPoses) {

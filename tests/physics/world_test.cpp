@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "physics/scene.h"
@@ -87,70 +88,85 @@ TEST(BodyIteration, BodiesCreatedDuringAnUpdateStartMovingAtTheNext) {
   EXPECT_LT(CentreOf(spawned).y, 10.0);
 }
 
-// Calls that would pull the world out from under a running update or iteration.
+// Calls that would pull the world out from under a running update or iteration: each
+// callback makes one such call on its own world.
 PhysicsWorld* reentered = nullptr;
+void (*reentrantCall)(PhysicsWorld* world) = nullptr;
 int reentrantCalls = 0;
-void DestroyFromCallback(PhysicsBody*) {
+void CallAgain() {
   ++reentrantCalls;
-  NewtonDestroy(reentered);
+  reentrantCall(reentered);
 }
-void DestroyFromPolygon(PhysicsBody*, int32_t, const PhysicsReal*) {
-  ++reentrantCalls;
-  NewtonDestroy(reentered);
-}
-void DestroyFromPolygonIteration(PhysicsBody* body) { NewtonBodyForEachPolygonDo(body, DestroyFromPolygon); }
-void UpdateFromCallback(PhysicsBody* body) {
-  ++reentrantCalls;
-  NewtonUpdate(reentered, 0.1);
+void CallFromBody(PhysicsBody*) { CallAgain(); }
+void CallFromPolygon(PhysicsBody*, int32_t, const PhysicsReal*) { CallAgain(); }
+void CallFromEachPolygon(PhysicsBody* body) { NewtonBodyForEachPolygonDo(body, CallFromPolygon); }
+void CallAndPull(PhysicsBody* body) {
+  CallAgain();
   ApplyGravity(body);
+}
+
+void UpdateWorld(PhysicsWorld* world) { NewtonUpdate(world, 0.1); }
+void DestroyWorld(PhysicsWorld* world) { NewtonDestroy(world); }
+
+void InBodyIteration(PhysicsWorld* world) { NewtonWorldForEachBodyDo(world, CallFromBody); }
+void InPolygonIteration(PhysicsWorld* world) { NewtonWorldForEachBodyDo(world, CallFromEachPolygon); }
+void InForceCallback(PhysicsWorld* world) {
+  NewtonWorldForEachBodyDo(world, [](PhysicsBody* b) { NewtonBodySetForceAndTorqueCallback(b, CallAndPull); });
+  NewtonUpdate(world, 0.1);
 }
 
 struct Reentry {
   const char* name;
-  void (*run)(PhysicsWorld* world);
+  void (*call)(PhysicsWorld* world);
+  void (*site)(PhysicsWorld* world);
   int expectedCalls;
+  bool siteUpdates;
 };
 
 class CallsFromCallbacks : public testing::TestWithParam<Reentry> {};
 
-TEST_P(CallsFromCallbacks, AreIgnoredAndTheWorldCarriesOn) {
-  // Destroyed or re-entered for real, the sanitizer build would report a use after free.
-  WorldHandle world = MakeWorld();
-  reentered = world.get();
-  reentrantCalls = 0;
-  AddFloor(world.get());
-  PhysicsBody* cube = AddFallingCube(world.get(), {0, 10, 0});
-  GetParam().run(world.get());
-  EXPECT_EQ(reentrantCalls, GetParam().expectedCalls);
-  NewtonBodySetForceAndTorqueCallback(cube, ApplyGravity);
-  const PhysicsReal before = CentreOf(cube).y;
-  NewtonUpdate(world.get(), 0.1);
-  EXPECT_LT(CentreOf(cube).y, before);
+void ExpectSamePoses(const PhysicsWorld* a, const PhysicsWorld* b) {
+  const std::vector<BodyState> first = CaptureWorld(a);
+  const std::vector<BodyState> second = CaptureWorld(b);
+  ASSERT_EQ(first.size(), second.size());
+  for (size_t i = 0; i < first.size(); ++i)
+    EXPECT_EQ(std::memcmp(first[i].faces, second[i].faces, sizeof first[i].faces), 0) << "body " << i;
 }
 
+TEST_P(CallsFromCallbacks, AreIgnoredAndTheWorldCarriesOn) {
+  // Destroyed or re-entered for real, the sanitizer build would report a use after free,
+  // and a nested update would leave the world ahead of an untouched twin.
+  WorldHandle world = MakeWorld();
+  WorldHandle twin = MakeWorld();
+  for (PhysicsWorld* w : {world.get(), twin.get()}) {
+    AddFloor(w);
+    AddFallingCube(w, {0, 10, 0});
+  }
+  reentered = world.get();
+  reentrantCall = GetParam().call;
+  reentrantCalls = 0;
+  GetParam().site(world.get());
+  if (GetParam().siteUpdates) UpdateWorld(twin.get());
+  EXPECT_EQ(reentrantCalls, GetParam().expectedCalls);
+  ExpectSamePoses(world.get(), twin.get());
+
+  NewtonWorldForEachBodyDo(world.get(), [](PhysicsBody* b) { NewtonBodySetForceAndTorqueCallback(b, ApplyGravity); });
+  const PhysicsReal before = CentreOf(CaptureWorld(world.get())[1].body).y;
+  UpdateWorld(world.get());
+  UpdateWorld(twin.get());
+  EXPECT_LT(CentreOf(CaptureWorld(world.get())[1].body).y, before);
+  ExpectSamePoses(world.get(), twin.get());
+}
+
+// Two bodies, six faces each; a cube at rest runs twelve substeps in 0.1 s.
 INSTANTIATE_TEST_SUITE_P(
     Calls, CallsFromCallbacks,
-    testing::Values(Reentry{"destroy_in_body_iteration",
-                            [](PhysicsWorld* w) { NewtonWorldForEachBodyDo(w, DestroyFromCallback); }, 2},
-                    Reentry{"destroy_in_polygon_iteration",
-                            [](PhysicsWorld* w) { NewtonWorldForEachBodyDo(w, DestroyFromPolygonIteration); }, 12},
-                    Reentry{"destroy_in_force_callback",
-                            [](PhysicsWorld* w) {
-                              NewtonWorldForEachBodyDo(w, [](PhysicsBody* b) {
-                                NewtonBodySetForceAndTorqueCallback(b, DestroyFromCallback);
-                              });
-                              NewtonUpdate(w, 0.1);
-                            },
-                            12},
-                    // The nested update would add 12 substeps of its own.
-                    Reentry{"update_in_force_callback",
-                            [](PhysicsWorld* w) {
-                              NewtonWorldForEachBodyDo(w, [](PhysicsBody* b) {
-                                NewtonBodySetForceAndTorqueCallback(b, UpdateFromCallback);
-                              });
-                              NewtonUpdate(w, 0.1);
-                            },
-                            12}),
+    testing::Values(Reentry{"destroy_in_body_iteration", DestroyWorld, InBodyIteration, 2, false},
+                    Reentry{"update_in_body_iteration", UpdateWorld, InBodyIteration, 2, false},
+                    Reentry{"destroy_in_polygon_iteration", DestroyWorld, InPolygonIteration, 12, false},
+                    Reentry{"update_in_polygon_iteration", UpdateWorld, InPolygonIteration, 12, false},
+                    Reentry{"destroy_in_force_callback", DestroyWorld, InForceCallback, 12, true},
+                    Reentry{"update_in_force_callback", UpdateWorld, InForceCallback, 12, true}),
     [](const testing::TestParamInfo<Reentry>& info) { return info.param.name; });
 
 // The edge of the world is 100 from the origin on every axis.
