@@ -39,6 +39,7 @@ struct PhysicsBody {
 
 struct PhysicsWorld {
   PhysicsWorld();
+  ~PhysicsWorld();
 
   // Destruction runs bottom-up: the Bullet world lets go of the bodies while they and
   // the dispatcher still exist, then the bodies go, then their shapes.

@@ -51,6 +51,15 @@ void ApplyForces(PhysicsWorld& world) {
 
 PhysicsWorld::PhysicsWorld() : elasticity(newton::kDefaultElasticity) { newton::ConfigureWorld(dynamics); }
 
+// Every contact pair goes in one pass before the bodies leave. Left to Bullet, each body's
+// removal scans all the pairs, which is quadratic once bodies touch.
+PhysicsWorld::~PhysicsWorld() {
+  struct DropEveryPair : btOverlapCallback {
+    bool processOverlap(btBroadphasePair&) override { return true; }
+  } dropEveryPair;
+  broadphase.getOverlappingPairCache()->processAllOverlappingPairs(&dropEveryPair, &dispatcher);
+}
+
 extern "C" {
 
 PhysicsWorld* NewtonCreate(NewtonAllocMemory, NewtonFreeMemory) { return new PhysicsWorld(); }
