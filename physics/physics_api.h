@@ -55,7 +55,8 @@ NEWTON_API void NewtonDestroy(PhysicsWorld* world);
 NEWTON_API PhysicsShape* NewtonCreateBox(PhysicsWorld* world, PhysicsReal dx, PhysicsReal dy, PhysicsReal dz,
                                          const PhysicsReal* offsetMatrix);
 // Drops the caller's reference: the shape goes now if no body uses it, else with the
-// world. Releasing again, or naming a shape of another world, does nothing.
+// world. No shape handle is ever given out twice, so releasing again, or naming a shape
+// of another world, does nothing, whatever shapes were made since.
 NEWTON_API void NewtonReleaseCollision(PhysicsWorld* world, PhysicsShape* shape);
 
 // A fixed body at the identity matrix, or null when the shape is not a live shape of this

@@ -6,8 +6,9 @@
 
 extern "C" {
 
-PhysicsBody* NewtonCreateBody(PhysicsWorld* world, PhysicsShape* shape) {
-  if (!world || !world->liveShapes.contains(shape)) return nullptr;
+PhysicsBody* NewtonCreateBody(PhysicsWorld* world, PhysicsShape* handle) {
+  newton::Shape* shape = world ? newton::FindShape(*world, handle) : nullptr;
+  if (!shape) return nullptr;
   auto body = std::make_unique<PhysicsBody>(world, shape);
   newton::ConfigureBody(body->rigid, world->elasticity);
   ++shape->bodyReferences;
