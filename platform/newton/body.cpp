@@ -18,9 +18,8 @@ PhysicsBody* NewtonCreateBody(PhysicsWorld* world, PhysicsShape* handle) {
 
 void NewtonBodySetMassMatrix(PhysicsBody* body, PhysicsReal mass, PhysicsReal Ixx, PhysicsReal Iyy,
                              PhysicsReal Izz) {
-  using newton::IsPositiveFinite;
-  if (!body || !IsPositiveFinite(mass) || !IsPositiveFinite(Ixx) || !IsPositiveFinite(Iyy) || !IsPositiveFinite(Izz))
-    return;
+  using newton::IsInertia;
+  if (!body || !newton::IsMass(mass) || !IsInertia(Ixx) || !IsInertia(Iyy) || !IsInertia(Izz)) return;
   // Bullet files a body under the static or the moving collision group as it enters its
   // world; a static body given a mass in place would still collide only as static.
   btDiscreteDynamicsWorld& dynamics = body->world->dynamics;
@@ -28,6 +27,8 @@ void NewtonBodySetMassMatrix(PhysicsBody* body, PhysicsReal mass, PhysicsReal Ix
   newton::SetMassProperties(body->rigid, mass, btVector3(Ixx, Iyy, Izz));
   if (body->inSolver) dynamics.addRigidBody(&body->rigid);
   body->rigid.activate();
+  // A force set in this substep's callbacks was checked against the old mass.
+  if (!newton::IsForceFor(body->rigid.getTotalForce(), mass)) body->rigid.clearForces();
   body->mass = mass;
   body->inertia[0] = Ixx;
   body->inertia[1] = Iyy;
@@ -50,6 +51,7 @@ void NewtonBodySetMatrix(PhysicsBody* body, const PhysicsReal* matrix) {
   pose.setFromOpenGLMatrix(matrix);
   btRigidBody& rigid = body->rigid;
   rigid.setCenterOfMassTransform(pose);
+  body->lastFinitePose = pose;
   if (rigid.isStaticObject()) return;
   // Also revives a body stopped at the world's edge; if the new place is outside too,
   // the next substep stops it again.
@@ -62,7 +64,7 @@ void NewtonBodySetForceAndTorqueCallback(PhysicsBody* body, NewtonApplyForceAndT
 }
 
 void NewtonBodySetForce(PhysicsBody* body, const PhysicsReal* force) {
-  if (!body || !force || !newton::AllFinite(force, 3)) return;
+  if (!body || !force || !newton::IsForceFor(force, body->mass)) return;
   // Replaces rather than adds: the last force set in a callback wins.
   body->rigid.clearForces();
   body->rigid.applyCentralForce(btVector3(force[0], force[1], force[2]));

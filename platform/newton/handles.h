@@ -38,6 +38,8 @@ struct PhysicsBody {
   // As the caller gave them: Bullet keeps only their inverses.
   PhysicsReal mass = 0;
   PhysicsReal inertia[3] = {0, 0, 0};
+  // Where the body goes back to should its state stop being finite (stopping.h).
+  btTransform lastFinitePose = btTransform::getIdentity();
 };
 
 struct PhysicsWorld {

@@ -7,9 +7,32 @@ namespace {
 constexpr PhysicsReal kBasisTolerance = 1e-5;
 constexpr PhysicsReal kFarthestPosition = 1e6;
 
+// Masses from a milligram to a cube of water as long as the longest box edge (1000 m).
+constexpr PhysicsReal kLightestMass = 1e-6;
+constexpr PhysicsReal kHeaviestMass = 1e12;
+// Those masses on levers from a millimetre to that edge.
+constexpr PhysicsReal kSmallestInertia = 1e-12;
+constexpr PhysicsReal kLargestInertia = 1e18;
+// Per force component, in m/s^2: 1000 g. A body pushed that hard from rest crosses the
+// 200 m world in 0.2 s, and leaves it by a few tens of metres at most before it stops;
+// only the ratio of force to mass moves a body, so the limit scales with the mass.
+// Within all three ranges the solver's arithmetic stays hundreds of orders of magnitude
+// from overflow and underflow.
+constexpr PhysicsReal kLargestAcceleration = 1e4;
+
 PhysicsReal Dot(const PhysicsReal* a, const PhysicsReal* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 
 }  // namespace
+
+bool IsMass(PhysicsReal mass) { return mass >= kLightestMass && mass <= kHeaviestMass; }
+
+bool IsInertia(PhysicsReal inertia) { return inertia >= kSmallestInertia && inertia <= kLargestInertia; }
+
+bool IsForceFor(const PhysicsReal* force, PhysicsReal mass) {
+  for (int axis = 0; axis < 3; ++axis)
+    if (!(std::fabs(force[axis]) <= kLargestAcceleration * mass)) return false;
+  return true;
+}
 
 bool IsPlacementMatrix(const PhysicsReal* matrix) {
   if (!AllFinite(matrix, 16)) return false;
