@@ -67,9 +67,10 @@ NEWTON_API void NewtonReleaseCollision(PhysicsWorld* world, PhysicsShape* shape)
 // world. It takes part in the simulation from the next update on.
 NEWTON_API PhysicsBody* NewtonCreateBody(PhysicsWorld* world, PhysicsShape* shape);
 // Makes the body move, with this mass and these principal inertia values, used as given
-// (not derived from the shape). The mass must lie in [1e-6, 1e12] and each inertia value
-// in [1e-12, 1e18]; a moving body never becomes fixed again. A force set earlier in the
-// same substep that the new mass does not allow (see NewtonBodySetForce) is dropped.
+// (not derived from the shape). The mass must lie in [1e-6, 1e12], each inertia value in
+// [1e-12, 1e18], and no inertia value may exceed another by more than a factor of 1e8; a
+// moving body never becomes fixed again. A force set earlier in the same substep that the
+// new mass does not allow (see NewtonBodySetForce) is dropped.
 NEWTON_API void NewtonBodySetMassMatrix(PhysicsBody* body, PhysicsReal mass, PhysicsReal Ixx, PhysicsReal Iyy,
                                         PhysicsReal Izz);
 // The values last set, exactly; zeros for a fixed body.

@@ -18,8 +18,7 @@ PhysicsBody* NewtonCreateBody(PhysicsWorld* world, PhysicsShape* handle) {
 
 void NewtonBodySetMassMatrix(PhysicsBody* body, PhysicsReal mass, PhysicsReal Ixx, PhysicsReal Iyy,
                              PhysicsReal Izz) {
-  using newton::IsInertia;
-  if (!body || !newton::IsMass(mass) || !IsInertia(Ixx) || !IsInertia(Iyy) || !IsInertia(Izz)) return;
+  if (!body || !newton::IsMass(mass) || !newton::IsInertia(Ixx, Iyy, Izz)) return;
   // Bullet files a body under the static or the moving collision group as it enters its
   // world; a static body given a mass in place would still collide only as static.
   btDiscreteDynamicsWorld& dynamics = body->world->dynamics;

@@ -1,5 +1,7 @@
 #include "platform/newton/input_checks.h"
 
+#include <algorithm>
+
 namespace newton {
 
 namespace {
@@ -13,6 +15,11 @@ constexpr PhysicsReal kHeaviestMass = 1e12;
 // Those masses on levers from a millimetre to that edge.
 constexpr PhysicsReal kSmallestInertia = 1e-12;
 constexpr PhysicsReal kLargestInertia = 1e18;
+// Bullet turns the principal values into a tensor in world axes, whose rounding blurs
+// anything below about 1e-16 of the largest value; a contact about an axis so blurred can
+// come out with no stiffness at all, and divides by zero. A spread of 1e8 stays far from
+// that and still allows a rod 10000 times longer than it is thick.
+constexpr PhysicsReal kWidestInertiaSpread = 1e8;
 // Per force component, in m/s^2: 1000 g. A body pushed that hard from rest crosses the
 // 200 m world in 0.2 s, and leaves it by a few tens of metres at most before it stops;
 // only the ratio of force to mass moves a body, so the limit scales with the mass.
@@ -26,7 +33,11 @@ PhysicsReal Dot(const PhysicsReal* a, const PhysicsReal* b) { return a[0] * b[0]
 
 bool IsMass(PhysicsReal mass) { return mass >= kLightestMass && mass <= kHeaviestMass; }
 
-bool IsInertia(PhysicsReal inertia) { return inertia >= kSmallestInertia && inertia <= kLargestInertia; }
+bool IsInertia(PhysicsReal Ixx, PhysicsReal Iyy, PhysicsReal Izz) {
+  for (const PhysicsReal value : {Ixx, Iyy, Izz})
+    if (!(value >= kSmallestInertia && value <= kLargestInertia)) return false;
+  return std::max({Ixx, Iyy, Izz}) <= kWidestInertiaSpread * std::min({Ixx, Iyy, Izz});
+}
 
 bool IsForceFor(const PhysicsReal* force, PhysicsReal mass) {
   for (int axis = 0; axis < 3; ++axis)

@@ -16,9 +16,9 @@ inline bool AllFinite(const PhysicsReal* values, size_t count) {
 
 inline bool IsPositiveFinite(PhysicsReal value) { return std::isfinite(value) && value > 0; }
 
-// A moving body's mass, and each of its principal inertia values.
+// A moving body's mass, and its three principal inertia values.
 bool IsMass(PhysicsReal mass);
-bool IsInertia(PhysicsReal inertia);
+bool IsInertia(PhysicsReal Ixx, PhysicsReal Iyy, PhysicsReal Izz);
 // A force a body of this mass can take.
 bool IsForceFor(const PhysicsReal* force, PhysicsReal mass);
 
