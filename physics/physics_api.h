@@ -101,7 +101,7 @@ NEWTON_API void NewtonMaterialSetDefaultElasticity(PhysicsWorld* world, int32_t 
 
 // Advances the world by exactly timestep seconds, nothing carried over to the next update,
 // so that equal steps show equal motion. A step longer than 0.25 s advances 0.25 s and
-// drops the rest; a step that is not positive and finite does nothing.
+// drops the rest; a step that is not finite, or shorter than 1e-9 s, does nothing.
 // The step runs in equal substeps of at most 1/120 s, more of them while bodies move
 // fast: no two bodies close on each other by more than 1.5 cm in one substep, at the
 // velocities and forces the update starts with, and an impact sinks about that far at

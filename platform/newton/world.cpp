@@ -9,6 +9,10 @@
 
 namespace {
 
+// Shorter steps do nothing. No frame is this short, and the solver divides by the
+// substep: at 1e-300 s its corrections overflow.
+constexpr PhysicsReal kShortestUpdate = 1e-9;
+
 void AddNewBodiesToSolver(PhysicsWorld& world) {
   for (; world.bodiesInSolver < world.bodies.size(); ++world.bodiesInSolver) {
     PhysicsBody& body = *world.bodies[world.bodiesInSolver];
@@ -64,7 +68,7 @@ void NewtonDestroy(PhysicsWorld* world) {
 }
 
 void NewtonUpdate(PhysicsWorld* world, PhysicsReal timestep) {
-  if (!world || world->callbackDepth > 0 || !std::isfinite(timestep) || timestep <= 0) return;
+  if (!world || world->callbackDepth > 0 || !std::isfinite(timestep) || !(timestep >= kShortestUpdate)) return;
   CallbackScope scope(*world);
   AddNewBodiesToSolver(*world);
   newton::AdvanceWorld(world->dynamics, timestep, [world] { ApplyForces(*world); });

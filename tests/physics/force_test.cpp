@@ -37,7 +37,8 @@ TEST_P(UpdateSteps, RunTheCallbackOncePerSubstep) {
 }
 
 // A body at rest runs the fewest equal substeps of at most 1/120 s that cover each step,
-// with nothing carried to the next update; more than 0.25 s in one update is cut to 0.25 s.
+// with nothing carried to the next update; more than 0.25 s in one update is cut to 0.25 s,
+// and less than a nanosecond, which the solver cannot divide by safely, does nothing.
 INSTANTIATE_TEST_SUITE_P(
     Steps, UpdateSteps,
     testing::Values(StepCase{"tenth", {0.1}, 12}, StepCase{"tenth_as_float_is_a_hair_longer", {PhysicsReal(0.1f)}, 13},
@@ -48,6 +49,8 @@ INSTANTIATE_TEST_SUITE_P(
                     StepCase{"zero", {0}, 0}, StepCase{"quarter", {0.25}, 30}, StepCase{"long_step_capped", {10}, 30},
                     StepCase{"huge_step_capped", {1e300}, 30}, StepCase{"nan", {kNaN}, 0},
                     StepCase{"infinite", {kInf}, 0}, StepCase{"negative", {-0.1}, 0},
+                    StepCase{"a_nanosecond", {1e-9}, 1}, StepCase{"under_a_nanosecond", {0.99e-9}, 0},
+                    StepCase{"subnormal", {4.9e-324}, 0},
                     StepCase{"negative_does_not_eat_time", {-0.1, 0.1}, 12}),
     [](const testing::TestParamInfo<StepCase>& info) { return info.param.name; });
 

@@ -286,8 +286,8 @@ void HostileCaller::SetElasticity() {
 }
 
 void HostileCaller::Update() {
-  static const PhysicsReal kSteps[] = {1.0 / 60, 1.0 / 60, 1.0 / 60, 0.015, 0.1,  0.25,       10,
-                                       1e308,    1e-15,    1e-300,   kSubnormal, 0, -0.1, kNaN, kInf};
+  static const PhysicsReal kSteps[] = {1.0 / 60, 1.0 / 60, 1.0 / 60, 0.015, 0.1,  0.25, 10,   1e308, 1e-6,
+                                       1e-9,     0.99e-9,  1e-15,    1e-300, kSubnormal, 0,   -0.1, kNaN, kInf};
   WorldSlot& slot = AnySlot();
   ++slot.busy;
   NewtonUpdate(slot.world, kSteps[Pick(std::size(kSteps))]);
