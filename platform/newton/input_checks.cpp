@@ -9,6 +9,9 @@ namespace {
 constexpr PhysicsReal kBasisTolerance = 1e-5;
 constexpr PhysicsReal kFarthestPosition = 1e6;
 
+// What a moving body may be given. Each range makes sense in a world 200 m wide with
+// boxes up to 1000 m long, and together they keep the solver clear of overflow, of
+// underflow and of division by zero.
 // Masses from a milligram to a cube of water as long as the longest box edge (1000 m).
 constexpr PhysicsReal kLightestMass = 1e-6;
 constexpr PhysicsReal kHeaviestMass = 1e12;
@@ -21,10 +24,8 @@ constexpr PhysicsReal kLargestInertia = 1e18;
 // that and still allows a rod 10000 times longer than it is thick.
 constexpr PhysicsReal kWidestInertiaSpread = 1e8;
 // Per force component, in m/s^2: 1000 g. A body pushed that hard from rest crosses the
-// 200 m world in 0.2 s, and leaves it by a few tens of metres at most before it stops;
-// only the ratio of force to mass moves a body, so the limit scales with the mass.
-// Within all three ranges the solver's arithmetic stays hundreds of orders of magnitude
-// from overflow and underflow.
+// world in 0.2 s, and leaves it by a few tens of metres at most before it stops. Only the
+// ratio of force to mass moves a body, so the limit scales with the mass.
 constexpr PhysicsReal kLargestAcceleration = 1e4;
 
 PhysicsReal Dot(const PhysicsReal* a, const PhysicsReal* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
