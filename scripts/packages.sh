@@ -6,7 +6,8 @@ build_packages=(cmake g++ make pkg-config libbullet-dev libx11-dev libxft-dev li
 # binaries among the installed files with file.
 package_packages=(dpkg-dev file)
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev xvfb openbox xdotool wmctrl x11-utils
-  imagemagick tesseract-ocr tesseract-ocr-eng locales valgrind)
+  imagemagick tesseract-ocr tesseract-ocr-eng locales valgrind lintian desktop-file-utils
+  librsvg2-bin man-db)
 
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
