@@ -12,10 +12,9 @@
 // it stops there and stays in the world, still visited and drawn. Placing it back inside
 // sets it moving again.
 //
-// Contacts have a friction of 1.2 and resist rolling a little. Moving bodies lose 10% of
-// their linear and 90% of their angular velocity per second to damping, and go to sleep
-// after two seconds slower than 0.8 m/s and 1 rad/s; a contact with an awake body or a
-// new matrix or mass wakes them.
+// Contacts have a friction of 1.5. Moving bodies lose 10% of their linear and 95% of their
+// angular velocity per second to damping, and go to sleep after two seconds slower than
+// 0.8 m/s and 1 rad/s; a contact with an awake body or a new matrix or mass wakes them.
 #pragma once
 
 #include <cstdint>
@@ -84,7 +83,7 @@ NEWTON_API void NewtonBodySetForce(PhysicsBody* body, const PhysicsReal* force);
 NEWTON_API int32_t NewtonMaterialGetDefaultGroupID(const PhysicsWorld* world);
 // elasticity is a bounciness in [0, 1] (values outside are clamped) for contacts between
 // the two groups; ids other than the default group's are ignored. A contact's coefficient
-// of restitution is 0.5 x elasticity, and impacts slower than 1 m/s never bounce: at 1 a
+// of restitution is 0.5 x elasticity, and impacts slower than 2 m/s never bounce: at 1 a
 // cube dropped from 5 m comes back up about 1.2 m, at 0 it stays down. A new world's
 // elasticity is 0.4. It applies to existing bodies and to bodies made later.
 NEWTON_API void NewtonMaterialSetDefaultElasticity(PhysicsWorld* world, int32_t id0, int32_t id1,
