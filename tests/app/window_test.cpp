@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <X11/Xatom.h>
+#include <unistd.h>
 
 #include "tests/support/program.h"
 #include "tests/support/x_fixture.h"
@@ -16,6 +17,15 @@ using testing::HasSubstr;
 using testing::Not;
 
 constexpr auto kPatience = 30s;
+
+// The command with %W, where it stands, replaced by the window's id.
+std::string ForWindow(std::string command, Window window) {
+  if (const size_t at = command.find("%W"); at != std::string::npos) command.replace(at, 2, std::to_string(window));
+  return command;
+}
+
+// The environment in which the context request fails at the driver.
+const std::vector<std::string> kNoDriver{"LIBGL_DRIVERS_PATH=/nonexistent", "LIBGL_ALWAYS_SOFTWARE=1"};
 
 class RealWindow : public OnPrivateXServer {
  protected:
@@ -121,9 +131,7 @@ TEST_P(CloseRoads, EndTheProgramWithExitCodeZero) {
   const Window window = StartProgram();
   ASSERT_NE(window, None);
   ASSERT_TRUE(WaitForFocus(observer_, window, kPatience));
-  std::string command = GetParam().command;
-  if (const size_t at = command.find("%W"); at != std::string::npos) command.replace(at, 2, std::to_string(window));
-  Run(command);
+  Run(ForWindow(GetParam().command, window));
   EXPECT_EQ(program_->WaitForExit(kPatience), 0) << program_->StandardError();
 }
 
@@ -178,7 +186,59 @@ INSTANTIATE_TEST_SUITE_P(
     Program, FailedContext,
     testing::Values(ContextFailure{"NoGlxExtension", {.serverArguments = {"-extension", "GLX"}}, {}},
                     ContextFailure{"EightBitScreen", {.depth = 8}, {}},
-                    ContextFailure{"NoDriver", {}, {"LIBGL_DRIVERS_PATH=/nonexistent", "LIBGL_ALWAYS_SOFTWARE=1"}}),
+                    ContextFailure{"NoDriver", {}, kNoDriver}),
     [](const testing::TestParamInfo<ContextFailure>& info) { return info.param.name; });
+
+struct ClosedStreamsRun {
+  const char* name;
+  std::vector<int> closed;  // the standard descriptors the program starts without
+  std::vector<std::string> environment;
+  bool errorBox;  // the context fails: the box comes first and Enter dismisses it
+  const char* closeCommand;
+};
+
+class ClosedStreams : public RealWindow, public testing::WithParamInterface<ClosedStreamsRun> {
+ protected:
+  void ExpectEachOpenOnDevNull() {
+    for (int descriptor : GetParam().closed) {
+      const std::string link = "/proc/" + std::to_string(program_->Pid()) + "/fd/" + std::to_string(descriptor);
+      char target[256] = {};
+      readlink(link.c_str(), target, sizeof target - 1);
+      EXPECT_STREQ(target, "/dev/null") << "descriptor " << descriptor;
+    }
+  }
+};
+
+// Left closed, a standard descriptor goes to the X connection, and whatever is written to
+// standard error then corrupts the X stream: the program hangs.
+TEST_P(ClosedStreams, AreOpenedOnDevNullAndTheProgramStillShowsItselfAndEnds) {
+  const ClosedStreamsRun& run = GetParam();
+  program_ = std::make_unique<Program>(server_.Name(), run.environment, std::vector<std::string>{}, ProgramPath(),
+                                       run.closed);
+  if (run.errorBox) {
+    const Window box = WaitForWindow(observer_, "QuendrelError", kPatience);
+    ASSERT_NE(box, None) << "no error box";
+    ExpectEachOpenOnDevNull();
+    ASSERT_TRUE(WaitForFocus(observer_, box, kPatience));
+    Run("xdotool key Return");
+  }
+  const Window window = WaitForWindow(observer_, "Quendrel", kPatience);
+  ASSERT_NE(window, None) << "no window";
+  ExpectEachOpenOnDevNull();
+  ASSERT_TRUE(WaitForFocus(observer_, window, kPatience));
+  Run(ForWindow(run.closeCommand, window));
+  EXPECT_EQ(program_->WaitForExit(kPatience), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Program, ClosedStreams,
+    testing::Values(ClosedStreamsRun{"StandardErrorWithoutDriver", {STDERR_FILENO}, kNoDriver, true,
+                                     "xdotool key Escape"},
+                    ClosedStreamsRun{"AllThreeWithoutDriver", {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}, kNoDriver,
+                                     true, "xdotool key Escape"},
+                    // The GL swap into the destroyed window raises an X error, which goes to standard error.
+                    ClosedStreamsRun{"StandardErrorDestroyedFromOutside", {STDERR_FILENO}, {}, false,
+                                     "xdotool windowclose %W"}),
+    [](const testing::TestParamInfo<ClosedStreamsRun>& info) { return info.param.name; });
 
 }  // namespace
