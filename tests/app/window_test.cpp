@@ -14,6 +14,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing::HasSubstr;
+using testing::MatchesRegex;
 using testing::Not;
 
 constexpr auto kPatience = 30s;
@@ -152,6 +153,7 @@ struct ContextFailure {
   const char* name;
   XServerOptions server;
   std::vector<std::string> environment;
+  const char* cause;  // as the box gives it
 };
 
 class FailedContext : public RealWindow, public testing::WithParamInterface<ContextFailure> {
@@ -166,7 +168,13 @@ TEST_P(FailedContext, ShowsOneErrorBoxThenAPlainWindowThatStillCloses) {
   ASSERT_NE(box, None) << program_->StandardError();
   EXPECT_TRUE(FindWindows(observer_, "Quendrel").empty()) << "the window opens only once the box is dismissed";
 
+  // The operating-system error's code line, then the program's own words, whatever X said.
   ASSERT_TRUE(WaitForFocus(observer_, box, kPatience));
+  const std::string text = ReadTextBlock(shots_.Keep("box", Capture(observer_, box)));
+  EXPECT_THAT(text, MatchesRegex("System Error\\. Code: [0-9]+\\.\n.*"));
+  EXPECT_THAT(text, HasSubstr("\nNo OpenGL context could be made on the X display " + server_.Name() + ": " +
+                              GetParam().cause + "."));
+
   Run("xdotool key Return");
   const Window window = WaitForWindow(observer_, "Quendrel", kPatience);
   ASSERT_NE(window, None);
@@ -184,9 +192,10 @@ TEST_P(FailedContext, ShowsOneErrorBoxThenAPlainWindowThatStillCloses) {
 
 INSTANTIATE_TEST_SUITE_P(
     Program, FailedContext,
-    testing::Values(ContextFailure{"NoGlxExtension", {.serverArguments = {"-extension", "GLX"}}, {}},
-                    ContextFailure{"EightBitScreen", {.depth = 8}, {}},
-                    ContextFailure{"NoDriver", {}, kNoDriver}),
+    testing::Values(ContextFailure{"NoGlxExtension", {.serverArguments = {"-extension", "GLX"}}, {},
+                                   "the display has no GLX extension"},
+                    ContextFailure{"EightBitScreen", {.depth = 8}, {}, "the display has no GLX extension"},
+                    ContextFailure{"NoDriver", {}, kNoDriver, "the OpenGL driver is missing or refused it"}),
     [](const testing::TestParamInfo<ContextFailure>& info) { return info.param.name; });
 
 struct ClosedStreamsRun {
