@@ -143,10 +143,28 @@ INSTANTIATE_TEST_SUITE_P(Program, CloseRoads,
                                          CloseRoad{"DeleteWindowRequest", "wmctrl -i -c %W"}),
                          [](const testing::TestParamInfo<CloseRoad>& info) { return info.param.name; });
 
-TEST(NoDisplay, SaysWhichDisplayOnStandardErrorAndExitsWithOne) {
-  Program program(":4093");
+// Xlib does not tell a display with no server from one that refuses us, so the message
+// names both, and where to look for each.
+void ExpectUnreachableDisplayReport(Program& program, const std::string& display) {
   EXPECT_EQ(program.WaitForExit(kPatience), 1);
-  EXPECT_THAT(program.StandardError(), HasSubstr("\":4093\""));
+  const std::string error = program.StandardError();
+  EXPECT_THAT(error, HasSubstr("cannot open the X display \"" + display + "\""));
+  EXPECT_THAT(error, HasSubstr("no X server is running there"));
+  EXPECT_THAT(error, HasSubstr("refused the connection (check XAUTHORITY)"));
+}
+
+TEST(UnreachableDisplay, WithNoServerIsReportedOnStandardErrorWithExitCodeOne) {
+  Program program(":4093");
+  ExpectUnreachableDisplayReport(program, ":4093");
+}
+
+TEST(UnreachableDisplay, ThatRefusesUsIsReportedOnStandardErrorWithExitCodeOne) {
+  XServer server({.windowManager = false, .cookie = true});
+  ASSERT_FALSE(server.Name().empty()) << "Xvfb did not start";
+  ASSERT_THAT(RunOn(server.Name(), "XAUTHORITY=" + server.CookieFile() + " xdpyinfo"), HasSubstr("name of display"))
+      << "the server lets a client with its cookie in";
+  Program program(server.Name(), {"XAUTHORITY=/dev/null"});
+  ExpectUnreachableDisplayReport(program, server.Name());
 }
 
 struct ContextFailure {

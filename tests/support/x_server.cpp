@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
+#include <random>
 #include <thread>
 
 extern char** environ;
@@ -29,6 +31,23 @@ std::string ReadDisplayNumber(int fd) {
     number += c;
   }
   return "";
+}
+
+// An authority file with one fresh cookie for any display, in the format Xlib and the
+// server read: family, address, display number, scheme and cookie, each counted.
+std::string WriteCookieFile() {
+  static int serial = 0;
+  const std::string path = "/tmp/quendrel-test-" + std::to_string(getpid()) + "-" + std::to_string(serial++) + ".auth";
+  std::random_device random;
+  std::string cookie;
+  for (int i = 0; i < 16; ++i) cookie += static_cast<char>(random() & 0xFF);
+  auto counted = [](const std::string& field) {
+    return std::string{static_cast<char>(field.size() >> 8), static_cast<char>(field.size() & 0xFF)} + field;
+  };
+  const std::string anyDisplay = "\xFF\xFF";  // FamilyWild
+  std::ofstream(path, std::ios::binary) << anyDisplay << counted("") << counted("") << counted("MIT-MAGIC-COOKIE-1")
+                                        << counted(cookie);
+  return path;
 }
 
 Window ParentOf(Display* display, Window window) {
@@ -104,6 +123,10 @@ XServer::XServer(const XServerOptions& options) {
                                 // killing a client that is just connecting.
                                 "-noreset"};
   argv.insert(argv.end(), options.serverArguments.begin(), options.serverArguments.end());
+  if (options.cookie) {
+    cookieFile_ = WriteCookieFile();
+    argv.insert(argv.end(), {"-auth", cookieFile_});
+  }
   server_ = Spawn(argv, {});
   close(pipeFds[1]);
   const std::string number = ReadDisplayNumber(pipeFds[0]);
@@ -119,4 +142,5 @@ XServer::XServer(const XServerOptions& options) {
 XServer::~XServer() {
   Stop(windowManager_);
   Stop(server_);
+  if (!cookieFile_.empty()) unlink(cookieFile_.c_str());
 }
