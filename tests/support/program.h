@@ -15,9 +15,10 @@ class Program {
  public:
   // Starts the binary (the one under test unless another is named) with DISPLAY set to display
   // and the extra environment entries, behind the launcher's command line when one is given
-  // (valgrind, say).
+  // (valgrind, say), and without the standard descriptors in closed.
   Program(const std::string& display, const std::vector<std::string>& environment = {},
-          const std::vector<std::string>& launcher = {}, const std::string& binary = ProgramPath());
+          const std::vector<std::string>& launcher = {}, const std::string& binary = ProgramPath(),
+          const std::vector<int>& closed = {});
   ~Program();  // stops it if it still runs
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
