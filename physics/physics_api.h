@@ -92,10 +92,11 @@ NEWTON_API void NewtonMaterialSetDefaultElasticity(PhysicsWorld* world, int32_t 
 // Advances the world by exactly timestep seconds, nothing carried over to the next update,
 // so that equal steps show equal motion. A step longer than 0.25 s advances 0.25 s and
 // drops the rest; a step that is not positive and finite does nothing.
-// The step runs in equal substeps of at most 1/120 s, more of them while bodies move
-// fast: no two bodies close on each other by more than 1.5 cm in one substep, at the
-// velocities and forces the update starts with, and an impact sinks about that far at
-// most. Substeps never get shorter than 1/2000 s. A pile at rest keeps the long ones.
+// The step runs in equal substeps of at most 1/120 s, and shorter ones while bodies may
+// meet at speed: no two bodies close on each other by more than 1.5 cm in one substep,
+// judged from the velocities and forces the update starts with, so an impact sinks about
+// that far at most. Substeps are never shorter than 1/2000 s. A pile at rest keeps the
+// long ones.
 NEWTON_API void NewtonUpdate(PhysicsWorld* world, PhysicsReal timestep);
 
 // Every body, fixed ones included, in the order they were created. Bodies created during
