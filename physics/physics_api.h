@@ -16,10 +16,9 @@
 // finite all the same, the body goes back to the last finite pose it had and stops there,
 // as at the world's edge.
 //
-// Contacts have a friction of 1.2 and resist rolling a little. Moving bodies lose 10% of
-// their linear and 90% of their angular velocity per second to damping, and go to sleep
-// after two seconds slower than 0.8 m/s and 1 rad/s; a contact with an awake body or a
-// new matrix or mass wakes them.
+// Contacts have a friction of 1.5. Moving bodies lose 10% of their linear and 95% of their
+// angular velocity per second to damping, and go to sleep after two seconds slower than
+// 0.8 m/s and 1 rad/s; a contact with an awake body or a new matrix or mass wakes them.
 #pragma once
 
 #include <cstdint>
@@ -93,7 +92,7 @@ NEWTON_API void NewtonBodySetForce(PhysicsBody* body, const PhysicsReal* force);
 NEWTON_API int32_t NewtonMaterialGetDefaultGroupID(const PhysicsWorld* world);
 // elasticity is a bounciness in [0, 1] (values outside are clamped) for contacts between
 // the two groups; ids other than the default group's are ignored. A contact's coefficient
-// of restitution is 0.5 x elasticity, and impacts slower than 1 m/s never bounce: at 1 a
+// of restitution is 0.5 x elasticity, and impacts slower than 2 m/s never bounce: at 1 a
 // cube dropped from 5 m comes back up about 1.2 m, at 0 it stays down. A new world's
 // elasticity is 0.4. It applies to existing bodies and to bodies made later.
 NEWTON_API void NewtonMaterialSetDefaultElasticity(PhysicsWorld* world, int32_t id0, int32_t id1,
@@ -102,10 +101,11 @@ NEWTON_API void NewtonMaterialSetDefaultElasticity(PhysicsWorld* world, int32_t 
 // Advances the world by exactly timestep seconds, nothing carried over to the next update,
 // so that equal steps show equal motion. A step longer than 0.25 s advances 0.25 s and
 // drops the rest; a step that is not finite, or shorter than 1e-9 s, does nothing.
-// The step runs in equal substeps of at most 1/120 s, more of them while bodies move
-// fast: no two bodies close on each other by more than 1.5 cm in one substep, at the
-// velocities and forces the update starts with, and an impact sinks about that far at
-// most. Substeps never get shorter than 1/2000 s. A pile at rest keeps the long ones.
+// The step runs in equal substeps of at most 1/120 s, and shorter ones while bodies may
+// meet at speed: no two bodies close on each other by more than 1.5 cm in one substep,
+// judged from the velocities and forces the update starts with, so an impact sinks about
+// that far at most. Substeps are never shorter than 1/2000 s. A pile at rest keeps the
+// long ones.
 NEWTON_API void NewtonUpdate(PhysicsWorld* world, PhysicsReal timestep);
 
 // Every body, fixed ones included, in the order they were created. Bodies created during

@@ -7,10 +7,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <vector>
 
+#include "platform/builtin_font.h"
 #include "platform/gl_api.h"
 
 namespace {
@@ -94,37 +97,67 @@ struct GlyphBitmap {
   std::vector<GLubyte> bits;
 };
 
+// A blank glyph (a space) draws nothing, so it keeps no bitmap, only its advance.
+void DropBlankBitmap(GlyphBitmap& glyph) {
+  if (std::all_of(glyph.bits.begin(), glyph.bits.end(), [](GLubyte bits) { return bits == 0; }))
+    glyph = GlyphBitmap{0, 0, 0, 0, glyph.advance, {}};
+}
+
 std::optional<GlyphBitmap> RenderGlyph(FT_Face face, FT_UInt index) {
   if (FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) != 0) return std::nullopt;
   const FT_GlyphSlot slot = face->glyph;
   const FT_Bitmap& bitmap = slot->bitmap;
   if (bitmap.pixel_mode != FT_PIXEL_MODE_MONO) return std::nullopt;
 
-  GlyphBitmap glyph{0, 0, 0, 0, GLfloat((slot->advance.x + 32) >> 6), {}};
+  GlyphBitmap glyph{GLsizei(bitmap.width), GLsizei(bitmap.rows), GLfloat(-slot->bitmap_left),
+                    GLfloat(int(bitmap.rows) - slot->bitmap_top), GLfloat((slot->advance.x + 32) >> 6), {}};
   const size_t rowBytes = (bitmap.width + 7) / 8;
   for (unsigned row = bitmap.rows; row-- > 0;) {
     const unsigned char* source = bitmap.buffer + size_t(row) * bitmap.pitch;
     glyph.bits.insert(glyph.bits.end(), source, source + rowBytes);
   }
-  // A blank glyph (a space) may come as a cleared pixel; it draws nothing, so no bitmap.
-  if (std::all_of(glyph.bits.begin(), glyph.bits.end(), [](GLubyte bits) { return bits == 0; })) {
-    glyph.bits.clear();
-    return glyph;
-  }
-  glyph.width = GLsizei(bitmap.width);
-  glyph.rows = GLsizei(bitmap.rows);
-  glyph.xOrigin = GLfloat(-slot->bitmap_left);
-  glyph.yOrigin = GLfloat(int(bitmap.rows) - slot->bitmap_top);
+  // FreeType may hand a space over as a cleared pixel.
+  DropBlankBitmap(glyph);
   return glyph;
+}
+
+GlyphBitmap BuiltinBitmap(uint32_t code) {
+  const BuiltinGlyph& builtin = BuiltinGlyphOf(code);
+  int rows = 0;
+  while (rows < kBuiltinMaxRows && builtin.rows[rows] != nullptr) ++rows;
+  const int width = int(std::strlen(builtin.rows[0]));
+  GlyphBitmap glyph{width, rows, 0, GLfloat(rows - kBuiltinAscent), GLfloat(width + 1), {}};
+  const size_t rowBytes = (size_t(width) + 7) / 8;
+  for (int row = rows; row-- > 0;) {
+    std::vector<GLubyte> bits(rowBytes, 0);
+    for (int x = 0; x < width; ++x)
+      if (builtin.rows[row][x] == '#') bits[x / 8] |= GLubyte(0x80 >> (x % 8));
+    glyph.bits.insert(glyph.bits.end(), bits.begin(), bits.end());
+  }
+  DropBlankBitmap(glyph);
+  return glyph;
+}
+
+// A font mapper always finds some face; where fontconfig finds none at all, the built-in
+// font stands in.
+std::vector<GlyphBitmap> BuiltinGlyphs(uint32_t first, uint32_t count) {
+  static bool told = false;
+  if (!told) std::fputs("quendrel: no font found; text is drawn in the built-in bitmap font.\n", stderr);
+  told = true;
+  std::vector<GlyphBitmap> glyphs;
+  for (uint32_t code = first; code < first + count; ++code) glyphs.push_back(BuiltinBitmap(code));
+  return glyphs;
 }
 
 using FreeType = std::unique_ptr<FT_LibraryRec_, decltype(&FT_Done_FreeType)>;
 using Face = std::unique_ptr<FT_FaceRec_, decltype(&FT_Done_Face)>;
 
 std::optional<std::vector<GlyphBitmap>> RenderGlyphs(const LogicalFont& font, uint32_t first, uint32_t count) {
+  if (font.height == 0) return std::nullopt;
   const std::optional<FaceFile> file = MatchFace(font);
+  if (!file) return BuiltinGlyphs(first, count);
   FT_Library libraryHandle = nullptr;
-  if (!file || font.height == 0 || FT_Init_FreeType(&libraryHandle) != 0) return std::nullopt;
+  if (FT_Init_FreeType(&libraryHandle) != 0) return std::nullopt;
   const FreeType library(libraryHandle, FT_Done_FreeType);
   FT_Face faceHandle = nullptr;
   if (FT_New_Face(library.get(), file->path.c_str(), file->index, &faceHandle) != 0) return std::nullopt;
@@ -147,8 +180,11 @@ void CompileLists(const std::vector<GlyphBitmap>& glyphs, uint32_t listBase) {
   gl.glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   for (size_t i = 0; i < glyphs.size(); ++i) {
     const GlyphBitmap& glyph = glyphs[i];
+    // Mesa leaves a glBitmap with a null image out of the list, advance and all.
+    static constexpr GLubyte kNoPixels[1] = {0};
+    const GLubyte* image = glyph.bits.empty() ? kNoPixels : glyph.bits.data();
     gl.glNewList(listBase + GLuint(i), GL_COMPILE);
-    gl.glBitmap(glyph.width, glyph.rows, glyph.xOrigin, glyph.yOrigin, glyph.advance, 0, glyph.bits.data());
+    gl.glBitmap(glyph.width, glyph.rows, glyph.xOrigin, glyph.yOrigin, glyph.advance, 0, image);
     gl.glEndList();
   }
   gl.glPopClientAttrib();

@@ -49,6 +49,7 @@ bool DeleteObject(HFONT font);
 // Builds lists listBase .. listBase + count - 1 from dc's font for the Windows-1252 codes
 // first .. first + count - 1: each draws the glyph with glBitmap at the raster position and
 // moves the raster position on by the glyph's rounded advance. Needs a current GL context.
-// False, with no list built, when dc has no font, the face cannot be loaded at the requested
-// size or the codes do not fit in 8 bits.
+// When fontconfig finds no font at all, the glyphs come from the built-in font, and standard
+// error says so once. False, with no list built, when dc has no font, the face cannot be
+// loaded at the requested size or the codes do not fit in 8 bits.
 bool wglUseFontBitmapsA(HDC dc, uint32_t first, uint32_t count, uint32_t listBase);

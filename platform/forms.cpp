@@ -36,7 +36,10 @@ void TApplication::Initialize() {
   OnIdle = nullptr;
   display_ = XOpenDisplay(nullptr);
   if (display_ == nullptr) {
-    std::fprintf(stderr, "quendrel: cannot open the X display \"%s\"; set DISPLAY to a running X server.\n",
+    // Xlib does not say which of the two it was.
+    std::fprintf(stderr,
+                 "quendrel: cannot open the X display \"%s\": no X server is running there, or it refused the "
+                 "connection (check XAUTHORITY). Set DISPLAY to a running X server that lets you in.\n",
                  XDisplayName(nullptr));
     std::exit(1);
   }

@@ -46,7 +46,7 @@ class TForm : public TObject {
 class TApplication : public TObject {
  public:
   // Connects to the X display and starts with no forms and no idle handler. Without a
-  // display, says so on standard error and exits with status 1.
+  // display (none there, or it refuses us), says so on standard error and exits with status 1.
   void Initialize();
 
   // Stores the new form in reference, then runs its OnCreate. The first form is the main form.

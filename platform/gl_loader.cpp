@@ -109,7 +109,7 @@ HGLRC CreateGLContext(HDC dc, TRCOptions options, int32_t colorBits, int32_t dep
 void ActivateGLContext(HDC dc, HGLRC rc) {
   Assert(dc != nullptr, "DC must not be 0");
   Assert(rc != nullptr, "RC must not be 0");
-  wglMakeCurrent(dc, rc);
+  if (!wglMakeCurrent(dc, rc)) RaiseLastOSError();
   Resolve(glLibrary, kGlEntryPoints);
 
   if (!gluLibrary.loadError.empty()) {

@@ -22,7 +22,7 @@ const std::string& GLLibraryLoadError();
 HGLRC CreateGLContext(HDC dc, TRCOptions options, int32_t colorBits, int32_t depthBits, int32_t stencilBits,
                       int32_t accumBits, int32_t auxBuffers, int32_t layer);
 // Asserts "DC must not be 0", then "RC must not be 0"; makes rc current and resolves the
-// OpenGL entry points. Raises the operating-system error, naming what is missing, when an
-// entry point the program draws with did not resolve.
+// OpenGL entry points. Raises the operating-system error when rc cannot be made current, and,
+// naming what is missing, when an entry point the program draws with did not resolve.
 void ActivateGLContext(HDC dc, HGLRC rc);
 void DeactivateGLContext();

@@ -150,7 +150,10 @@ void ShowErrorBox(const char* displayName, Window owner, const std::string& titl
     return;
   }
   Layout(box);
-  box.face = NamedPixel(display, "#F0F0F0");
+  // On a colormapped screen (8 bits) Xft draws its text over a colour allocated later as
+  // solid bars; over white, one of the colours the screen starts with, it draws it right.
+  box.face = DefaultVisual(display, screen)->c_class == TrueColor ? NamedPixel(display, "#F0F0F0")
+                                                                  : WhitePixel(display, screen);
   box.shadow = NamedPixel(display, "#808080");
   box.window = XCreateSimpleWindow(display, RootWindow(display, screen), 0, 0, box.width, box.height, 0, 0, box.face);
   XSelectInput(display, box.window, ExposureMask | KeyPressMask | ButtonReleaseMask | StructureNotifyMask);

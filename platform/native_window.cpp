@@ -7,7 +7,9 @@
 
 #include <chrono>
 #include <cstring>
+#include <vector>
 
+#include "platform/window_icon.h"
 #include "platform/x_errors.h"
 
 namespace {
@@ -15,6 +17,8 @@ namespace {
 constexpr long kEventMask = KeyPressMask | StructureNotifyMask | PropertyChangeMask | ExposureMask;
 constexpr auto kFrameExtentsWait = std::chrono::milliseconds(500);
 constexpr const char* kButtonFace = "#F0F0F0";
+// Each size drawn as itself: a window manager scaling the largest down blurs its thin lines.
+constexpr int kIconSizes[] = {16, 32, 48};
 
 struct FrameExtents {
   long left = 0, right = 0, top = 0, bottom = 0;
@@ -39,6 +43,18 @@ void SetSizeHints(NativeWindow* window, int clientWidth, int clientHeight) {
   XSetWMNormalHints(window->display, window->xid, &hints);
 }
 
+void SetIcon(NativeWindow* window) {
+  std::vector<long> icons;  // Xlib takes 32-bit property items as longs
+  for (const int size : kIconSizes) {
+    icons.push_back(size);
+    icons.push_back(size);
+    for (const uint32_t pixel : DrawWindowIcon(size)) icons.push_back(pixel);
+  }
+  XChangeProperty(window->display, window->xid, Intern(window->display, "_NET_WM_ICON"), XA_CARDINAL, 32,
+                  PropModeReplace, reinterpret_cast<const unsigned char*>(icons.data()),
+                  static_cast<int>(icons.size()));
+}
+
 void SetProperties(NativeWindow* window) {
   Display* display = window->display;
   const std::string& caption = window->settings.caption;
@@ -52,6 +68,7 @@ void SetProperties(NativeWindow* window) {
   XChangeProperty(display, window->xid, Intern(display, "_NET_WM_PID"), XA_CARDINAL, 32, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(&pid), 1);
   XSetWMProtocols(display, window->xid, &window->wmDeleteWindow, 1);
+  SetIcon(window);
   SetSizeHints(window, window->settings.width, window->settings.height);
 }
 

@@ -14,6 +14,8 @@ void SetLastError(uint32_t code, std::string text) {
 
 uint32_t GetLastError() { return lastCode; }
 
+const std::string& GetLastErrorText() { return lastText; }
+
 void RaiseLastOSError() {
   if (lastCode == 0) throw EOSError(0, "A call to an OS function failed");
   throw EOSError(lastCode, "System Error. Code: " + std::to_string(lastCode) + ".\n" + lastText);

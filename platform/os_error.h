@@ -20,6 +20,7 @@ class EAssertionFailed : public std::runtime_error {
 // Platform calls record why they failed; a success leaves the record alone.
 void SetLastError(uint32_t code, std::string text);
 uint32_t GetLastError();
+const std::string& GetLastErrorText();
 
 // "System Error. Code: N.\n<text>", or "A call to an OS function failed" for code 0.
 [[noreturn]] void RaiseLastOSError();

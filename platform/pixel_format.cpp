@@ -9,6 +9,7 @@
 
 #include "platform/gl_loader.h"
 #include "platform/os_error.h"
+#include "platform/wgl_context.h"
 
 namespace {
 
@@ -45,16 +46,18 @@ bool ListConfigs(HDC dc, ConfigList& list) {
     SetLastError(EINVAL, "The device context is not valid.");
     return false;
   }
+  Display* display = dc->window->display;
   if (gl.glXQueryExtension == nullptr || gl.glXGetFBConfigs == nullptr || gl.glXGetFBConfigAttrib == nullptr ||
       gl.glXGetVisualFromFBConfig == nullptr) {
-    SetLastError(ELIBACC, GLLibraryLoadError());
+    const std::string& loadError = GLLibraryLoadError();
+    const char* cause =
+        loadError.empty() ? "the OpenGL library lacks GLX functions" : "the OpenGL library could not be loaded";
+    SetContextFailure(ELIBACC, display, cause, loadError);
     return false;
   }
-  Display* display = dc->window->display;
   int errorBase, eventBase;
   if (!gl.glXQueryExtension(display, &errorBase, &eventBase)) {
-    SetLastError(ENOSYS, std::string("The X display ") + DisplayString(display) +
-                             " does not support OpenGL: it has no GLX extension.");
+    SetContextFailure(ENOSYS, display, "the display has no GLX extension");
     return false;
   }
   list.configs = gl.glXGetFBConfigs(display, dc->window->screen, &list.count);
@@ -111,9 +114,10 @@ int ChoosePixelFormat(HDC dc, const PixelFormatDescriptor* request) {
   for (int i = 0; i < list.count; ++i) traits.push_back(TraitsOf(dc->window->display, list.configs[i]));
   const int format = ChooseClosestConfig(traits.data(), list.count, *request, dc->window->screenDepth);
   if (format == 0)
-    SetLastError(ENOENT, "No OpenGL framebuffer configuration of the X display fits the request (RGBA, " +
-                             std::to_string(request->cColorBits) + " colour bits, " +
-                             std::to_string(request->cDepthBits) + " depth bits, drawable in a window).");
+    SetContextFailure(ENOENT, dc->window->display,
+                      "none of its framebuffer configurations fits the request (RGBA, " +
+                          std::to_string(request->cColorBits) + " colour bits, " +
+                          std::to_string(request->cDepthBits) + " depth bits, drawable in a window)");
   return format;
 }
 
@@ -140,8 +144,14 @@ bool SetPixelFormat(HDC dc, int format, const PixelFormatDescriptor*) {
   }
   const bool adopted = NativeWindowAdoptVisual(window, visual->visual, visual->depth);
   XFree(visual);
-  if (adopted) window->pixelFormat = format;
-  return adopted;
+  if (!adopted) {
+    SetContextFailure(GetLastError(), window->display,
+                      "the window could not take the X visual of pixel format " + std::to_string(format),
+                      GetLastErrorText());
+    return false;
+  }
+  window->pixelFormat = format;
+  return true;
 }
 
 GLXFBConfig FramebufferConfigOf(HDC dc, int format) {

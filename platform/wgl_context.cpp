@@ -10,7 +10,16 @@
 namespace {
 // GLX needs a display to release the current context; remember whose context is current.
 Display* currentDisplay = nullptr;
+
+constexpr const char* kDriverRefused = "the OpenGL driver is missing or refused it";
 }  // namespace
+
+void SetContextFailure(uint32_t code, Display* display, const std::string& cause, const std::string& detail) {
+  std::string text = std::string("No OpenGL context could be made on the X display ") + DisplayString(display) +
+                     ": " + cause + ".";
+  if (!detail.empty()) text += "\n" + detail;
+  SetLastError(code, text);
+}
 
 HGLRC wglCreateLayerContext(HDC dc, int layer) {
   if (layer != 0) {
@@ -22,13 +31,14 @@ HGLRC wglCreateLayerContext(HDC dc, int layer) {
   Display* display = dc->window->display;
   BeginCheckedXRequests();
   GLXContext context = gl.glXCreateNewContext(display, config, GLX_RGBA_TYPE, nullptr, True);
+  // The X error, if any, arrives only now, after the call: it is the detail, not the cause.
   if (!EndCheckedXRequests(display)) {
     if (context != nullptr) gl.glXDestroyContext(display, context);
+    SetContextFailure(ENODEV, display, kDriverRefused, GetLastErrorText());
     return nullptr;
   }
   if (context == nullptr) {
-    SetLastError(ENODEV, std::string("No OpenGL rendering context could be created on the X display ") +
-                             DisplayString(display) + ": the OpenGL driver is missing or refused.");
+    SetContextFailure(ENODEV, display, kDriverRefused);
     return nullptr;
   }
   return new RenderingContext{display, context};
@@ -42,11 +52,19 @@ bool wglMakeCurrent(HDC dc, HGLRC rc) {
     currentDisplay = nullptr;
     return released;
   }
-  if (GetObjectType(dc) != OBJ_DC || rc == nullptr) return false;
+  if (GetObjectType(dc) != OBJ_DC || rc == nullptr) {
+    SetLastError(EINVAL, "The device context or the rendering context is not valid.");
+    return false;
+  }
   const Window window = dc->window->xid;
-  if (!gl.glXMakeContextCurrent(rc->display, window, window, rc->context)) return false;
-  currentDisplay = rc->display;
-  return true;
+  BeginCheckedXRequests();
+  const bool current = gl.glXMakeContextCurrent(rc->display, window, window, rc->context);
+  const bool clean = EndCheckedXRequests(rc->display);
+  if (current) currentDisplay = rc->display;
+  if (current && clean) return true;
+  SetContextFailure(ENODEV, rc->display, "the OpenGL driver refused to make it current on the window",
+                    clean ? "" : GetLastErrorText());
+  return false;
 }
 
 bool wglDeleteContext(HGLRC rc) {

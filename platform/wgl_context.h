@@ -1,6 +1,9 @@
 // Rendering contexts on GLX.
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 #include "platform/device_context.h"
 #include "platform/gl_api.h"
 
@@ -11,9 +14,15 @@ struct RenderingContext {
 
 using HGLRC = RenderingContext*;
 
+// Records why no OpenGL context could be made on display as the operating-system error: the
+// program's own sentence naming the display and the cause, then the detail, if any (the X
+// error, the loader's message), on a line of its own.
+void SetContextFailure(uint32_t code, Display* display, const std::string& cause, const std::string& detail = "");
+
 // A context for the window's pixel format; only the main plane (layer 0) exists. Null, with
 // the operating-system error set, on failure.
 HGLRC wglCreateLayerContext(HDC dc, int layer);
-// Both null: no context is current afterwards.
+// Both null: no context is current afterwards. False, with the operating-system error set,
+// when rc cannot be made current on dc.
 bool wglMakeCurrent(HDC dc, HGLRC rc);
 bool wglDeleteContext(HGLRC rc);

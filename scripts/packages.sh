@@ -1,9 +1,13 @@
 # Sourced by the other scripts: installs the Debian packages a step needs when they are missing.
 
 build_packages=(cmake g++ make ninja-build pkg-config libbullet-dev libx11-dev libxft-dev libfontconfig-dev
-  libfreetype-dev libgl1 libglx-mesa0 libgl1-mesa-dri libglu1-mesa fonts-dejavu-core)
+  libfreetype-dev libpng-dev libgl1 libglx-mesa0 libgl1-mesa-dri libglu1-mesa fonts-dejavu-core)
+# CPack's Debian generator finds the linked libraries' packages with dpkg-shlibdeps and the
+# binaries among the installed files with file.
+package_packages=(dpkg-dev file)
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev xvfb openbox xdotool wmctrl x11-utils
-  imagemagick tesseract-ocr tesseract-ocr-eng locales valgrind gdb)
+  imagemagick tesseract-ocr tesseract-ocr-eng locales valgrind gdb lintian desktop-file-utils
+  librsvg2-bin man-db)
 
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi

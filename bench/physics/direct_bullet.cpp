@@ -18,7 +18,7 @@ struct DirectWorld {
   std::vector<std::unique_ptr<btBoxShape>> shapes;
   std::vector<std::unique_ptr<btRigidBody>> bodies;
   // Last, so it goes first and lets go of the bodies while they exist.
-  btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &collisionConfiguration};
+  newton::SubsteppedWorld dynamics{&dispatcher, &broadphase, &solver, &collisionConfiguration};
 };
 
 namespace {
@@ -55,7 +55,7 @@ DirectWorld* CreateDirectWorld(const SceneSpec& scene) {
 }
 
 void StepDirectWorld(DirectWorld* world, PhysicsReal timestep) {
-  btDiscreteDynamicsWorld& dynamics = world->dynamics;
+  newton::SubsteppedWorld& dynamics = world->dynamics;
   newton::AdvanceWorld(dynamics, timestep, [&dynamics] { ApplyGravity(dynamics); });
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "physics/physics_api.h"
+#include "platform/newton/substepping.h"
 
 namespace newton {
 
@@ -60,7 +61,7 @@ struct PhysicsWorld {
   // with the mass and pose they have by then: entering at the identity, every new body
   // would overlap all the others there, and Bullet pairs overlapping bodies on entry.
   size_t bodiesInSolver = 0;
-  btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &collisionConfiguration};
+  newton::SubsteppedWorld dynamics{&dispatcher, &broadphase, &solver, &collisionConfiguration};
 
   PhysicsReal elasticity;
   // Open calls that run callers' callbacks: from inside them the world is neither

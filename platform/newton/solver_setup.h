@@ -12,19 +12,17 @@ namespace newton {
 // A moving body whose centre leaves this cube about the origin stops where it is.
 constexpr btScalar kWorldHalfSize = 100;
 
-// Friction above 1, and a little resistance to rolling, keep tumbling cubes from wandering
-// off the edge of a pile. The rolling resistance is a lever of 1 cm: far too short to hold
-// a cube up on its edge.
-constexpr btScalar kContactFriction = 1.2;
-constexpr btScalar kRollingFriction = 0.01;
+// Friction above 1 keeps cubes tumbling off a pile from sliding on over the floor's edge.
+constexpr btScalar kContactFriction = 1.5;
 // Elasticity 1 maps to this restitution: taken literally, 1 would return every cube to
 // the height it fell from and scatter the pile.
 constexpr btScalar kRestitutionAtFullElasticity = 0.5;
-// Impacts slower than this (m/s) never bounce, so resting contacts do not jitter.
-constexpr btScalar kRestitutionThreshold = 1;
+// Impacts slower than this (m/s) never bounce: a landing from a fall bounces, while the
+// knocks of cubes tumbling over one another do not, so a pile comes to rest.
+constexpr btScalar kRestitutionThreshold = 2;
 constexpr btScalar kLinearDamping = 0.1;
 // Strong on purpose: bodies with a large inertia for their size roll a long way otherwise.
-constexpr btScalar kAngularDamping = 0.9;
+constexpr btScalar kAngularDamping = 0.95;
 constexpr btScalar kDefaultElasticity = 0.4;
 
 inline btScalar ContactRestitution(btScalar elasticity) { return kRestitutionAtFullElasticity * elasticity; }
@@ -51,7 +49,6 @@ inline void SetBodyElasticity(btRigidBody& body, btScalar elasticity) {
 
 inline void ConfigureBody(btRigidBody& body, btScalar elasticity) {
   body.setFriction(std::sqrt(kContactFriction));
-  body.setRollingFriction(std::sqrt(kRollingFriction));
   SetBodyElasticity(body, elasticity);
   body.setDamping(kLinearDamping, kAngularDamping);
   body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);

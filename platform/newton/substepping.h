@@ -21,6 +21,15 @@ constexpr btScalar kLongestSubstepApproach = 0.015;
 // stall of the caller costs a bounded amount of work.
 constexpr btScalar kLongestUpdate = 0.25;
 
+// Bullet's world, stepped one substep at a time. stepSimulation would also walk every
+// body three more times per substep for motion states, kinematic bodies and world
+// gravity, none of which the library has.
+class SubsteppedWorld : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  void Substep(btScalar length) { internalSingleStepSimulation(length); }
+};
+
 inline btScalar SpinSpeed(const btRigidBody& body) {
   return body.getAngularVelocity().length() * body.getCollisionShape()->getAngularMotionDisc();
 }
@@ -94,16 +103,17 @@ inline int SubstepCount(btDiscreteDynamicsWorld& world, btScalar step) {
 // applyForces runs before every substep and sets the force of each awake body for it;
 // the first substep's forces also count in the plan.
 template <class ApplyForces>
-void AdvanceWorld(btDiscreteDynamicsWorld& world, btScalar step, ApplyForces applyForces) {
+void AdvanceWorld(SubsteppedWorld& world, btScalar step, ApplyForces applyForces) {
   step = std::min(step, kLongestUpdate);
   applyForces();
   const int count = SubstepCount(world, step);
   const btScalar substep = step / count;
   for (int i = 0; i < count; ++i) {
     if (i > 0) applyForces();
-    // Without a substep limit, Bullet runs exactly one step of the given length.
-    world.stepSimulation(substep, 0);
+    world.Substep(substep);
   }
+  // A body that fell asleep keeps no force for when something wakes it.
+  world.clearForces();
 }
 
 }  // namespace newton

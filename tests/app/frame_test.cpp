@@ -20,6 +20,8 @@
 namespace {
 
 using namespace std::chrono_literals;
+using testing::HasSubstr;
+using testing::Not;
 
 // The timer lets a frame through at most every 15 ms, so an interval of E >= 500 ms holds at
 // most E / 15 + 1 frames: no readout can honestly exceed 1000/15 + 1000/500 fps.
@@ -147,6 +149,7 @@ struct LocaleCase {
   std::vector<std::string> generated;  // locales to make for the run
   std::vector<std::string> environment;
   char separator;
+  bool noFontInstalled = false;  // the readout comes in the built-in font
 };
 
 class Readout : public RunningDemo, public testing::WithParamInterface<LocaleCase> {};
@@ -156,6 +159,7 @@ TEST_P(Readout, IsARateAboveZeroAndNeverAboveTheTimersCap) {
   ASSERT_TRUE(locales.Error().empty()) << locales.Error();
   std::vector<std::string> environment = GetParam().environment;
   if (!GetParam().generated.empty()) environment.push_back("LOCPATH=" + locales.Directory());
+  if (GetParam().noFontInstalled) environment.push_back("FONTCONFIG_FILE=" QUENDREL_NO_FONTS_CONFIG);
   Start(environment);
   ASSERT_TRUE(WaitForRest());
 
@@ -176,12 +180,24 @@ TEST_P(Readout, IsARateAboveZeroAndNeverAboveTheTimersCap) {
   }
   // A rate is whole only when the interval divides its frames into whole seconds exactly.
   EXPECT_GT(withFraction, 0) << "the separator never showed";
+
+  // The built-in font is announced once; an installed font needs no word.
+  const std::string notice = "built-in bitmap font";
+  const std::string standardError = program_->StandardError();
+  if (GetParam().noFontInstalled) {
+    EXPECT_THAT(standardError, HasSubstr(notice));
+    EXPECT_EQ(standardError.find(notice), standardError.rfind(notice)) << "said more than once";
+  } else {
+    EXPECT_THAT(standardError, Not(HasSubstr(notice)));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Locales, Readout,
     testing::Values(LocaleCase{"Default", {}, {}, '.'},
-                    LocaleCase{"German", {"de_DE"}, {"LC_ALL=de_DE.UTF-8"}, ','}),
+                    LocaleCase{"German", {"de_DE"}, {"LC_ALL=de_DE.UTF-8"}, ','},
+                    LocaleCase{"NoFontInstalled", {}, {}, '.', true},
+                    LocaleCase{"NoFontInstalledGerman", {"de_DE"}, {"LC_ALL=de_DE.UTF-8"}, ',', true}),
     [](const testing::TestParamInfo<LocaleCase>& info) { return info.param.name; });
 
 TEST_F(RunningDemo, ReadoutComesBackAfterTheProcessIsStoppedAndContinued) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <X11/Xatom.h>
+#include <unistd.h>
 
 #include "tests/support/program.h"
 #include "tests/support/x_fixture.h"
@@ -13,9 +14,19 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing::HasSubstr;
+using testing::MatchesRegex;
 using testing::Not;
 
 constexpr auto kPatience = 30s;
+
+// The command with %W, where it stands, replaced by the window's id.
+std::string ForWindow(std::string command, Window window) {
+  if (const size_t at = command.find("%W"); at != std::string::npos) command.replace(at, 2, std::to_string(window));
+  return command;
+}
+
+// The environment in which the context request fails at the driver.
+const std::vector<std::string> kNoDriver{"LIBGL_DRIVERS_PATH=/nonexistent", "LIBGL_ALWAYS_SOFTWARE=1"};
 
 class RealWindow : public OnPrivateXServer {
  protected:
@@ -121,9 +132,7 @@ TEST_P(CloseRoads, EndTheProgramWithExitCodeZero) {
   const Window window = StartProgram();
   ASSERT_NE(window, None);
   ASSERT_TRUE(WaitForFocus(observer_, window, kPatience));
-  std::string command = GetParam().command;
-  if (const size_t at = command.find("%W"); at != std::string::npos) command.replace(at, 2, std::to_string(window));
-  Run(command);
+  Run(ForWindow(GetParam().command, window));
   EXPECT_EQ(program_->WaitForExit(kPatience), 0) << program_->StandardError();
 }
 
@@ -134,16 +143,35 @@ INSTANTIATE_TEST_SUITE_P(Program, CloseRoads,
                                          CloseRoad{"DeleteWindowRequest", "wmctrl -i -c %W"}),
                          [](const testing::TestParamInfo<CloseRoad>& info) { return info.param.name; });
 
-TEST(NoDisplay, SaysWhichDisplayOnStandardErrorAndExitsWithOne) {
-  Program program(":4093");
+// Xlib does not tell a display with no server from one that refuses us, so the message
+// names both, and where to look for each.
+void ExpectUnreachableDisplayReport(Program& program, const std::string& display) {
   EXPECT_EQ(program.WaitForExit(kPatience), 1);
-  EXPECT_THAT(program.StandardError(), HasSubstr("\":4093\""));
+  const std::string error = program.StandardError();
+  EXPECT_THAT(error, HasSubstr("cannot open the X display \"" + display + "\""));
+  EXPECT_THAT(error, HasSubstr("no X server is running there"));
+  EXPECT_THAT(error, HasSubstr("refused the connection (check XAUTHORITY)"));
+}
+
+TEST(UnreachableDisplay, WithNoServerIsReportedOnStandardErrorWithExitCodeOne) {
+  Program program(":4093");
+  ExpectUnreachableDisplayReport(program, ":4093");
+}
+
+TEST(UnreachableDisplay, ThatRefusesUsIsReportedOnStandardErrorWithExitCodeOne) {
+  XServer server({.windowManager = false, .cookie = true});
+  ASSERT_FALSE(server.Name().empty()) << "Xvfb did not start";
+  ASSERT_THAT(RunOn(server.Name(), "XAUTHORITY=" + server.CookieFile() + " xdpyinfo"), HasSubstr("name of display"))
+      << "the server lets a client with its cookie in";
+  Program program(server.Name(), {"XAUTHORITY=/dev/null"});
+  ExpectUnreachableDisplayReport(program, server.Name());
 }
 
 struct ContextFailure {
   const char* name;
   XServerOptions server;
   std::vector<std::string> environment;
+  const char* cause;  // as the box gives it
 };
 
 class FailedContext : public RealWindow, public testing::WithParamInterface<ContextFailure> {
@@ -158,7 +186,13 @@ TEST_P(FailedContext, ShowsOneErrorBoxThenAPlainWindowThatStillCloses) {
   ASSERT_NE(box, None) << program_->StandardError();
   EXPECT_TRUE(FindWindows(observer_, "Quendrel").empty()) << "the window opens only once the box is dismissed";
 
+  // The operating-system error's code line, then the program's own words, whatever X said.
   ASSERT_TRUE(WaitForFocus(observer_, box, kPatience));
+  const std::string text = ReadTextBlock(shots_.Keep("box", Capture(observer_, box)));
+  EXPECT_THAT(text, MatchesRegex("System Error\\. Code: [0-9]+\\.\n.*"));
+  EXPECT_THAT(text, HasSubstr("\nNo OpenGL context could be made on the X display " + server_.Name() + ": " +
+                              GetParam().cause + "."));
+
   Run("xdotool key Return");
   const Window window = WaitForWindow(observer_, "Quendrel", kPatience);
   ASSERT_NE(window, None);
@@ -176,9 +210,62 @@ TEST_P(FailedContext, ShowsOneErrorBoxThenAPlainWindowThatStillCloses) {
 
 INSTANTIATE_TEST_SUITE_P(
     Program, FailedContext,
-    testing::Values(ContextFailure{"NoGlxExtension", {.serverArguments = {"-extension", "GLX"}}, {}},
-                    ContextFailure{"EightBitScreen", {.depth = 8}, {}},
-                    ContextFailure{"NoDriver", {}, {"LIBGL_DRIVERS_PATH=/nonexistent", "LIBGL_ALWAYS_SOFTWARE=1"}}),
+    testing::Values(ContextFailure{"NoGlxExtension", {.serverArguments = {"-extension", "GLX"}}, {},
+                                   "the display has no GLX extension"},
+                    ContextFailure{"EightBitScreen", {.depth = 8}, {}, "the display has no GLX extension"},
+                    ContextFailure{"NoDriver", {}, kNoDriver, "the OpenGL driver is missing or refused it"}),
     [](const testing::TestParamInfo<ContextFailure>& info) { return info.param.name; });
+
+struct ClosedStreamsRun {
+  const char* name;
+  std::vector<int> closed;  // the standard descriptors the program starts without
+  std::vector<std::string> environment;
+  bool errorBox;  // the context fails: the box comes first and Enter dismisses it
+  const char* closeCommand;
+};
+
+class ClosedStreams : public RealWindow, public testing::WithParamInterface<ClosedStreamsRun> {
+ protected:
+  void ExpectEachOpenOnDevNull() {
+    for (int descriptor : GetParam().closed) {
+      const std::string link = "/proc/" + std::to_string(program_->Pid()) + "/fd/" + std::to_string(descriptor);
+      char target[256] = {};
+      readlink(link.c_str(), target, sizeof target - 1);
+      EXPECT_STREQ(target, "/dev/null") << "descriptor " << descriptor;
+    }
+  }
+};
+
+// Left closed, a standard descriptor goes to the X connection, and whatever is written to
+// standard error then corrupts the X stream: the program hangs.
+TEST_P(ClosedStreams, AreOpenedOnDevNullAndTheProgramStillShowsItselfAndEnds) {
+  const ClosedStreamsRun& run = GetParam();
+  program_ = std::make_unique<Program>(server_.Name(), run.environment, std::vector<std::string>{}, ProgramPath(),
+                                       run.closed);
+  if (run.errorBox) {
+    const Window box = WaitForWindow(observer_, "QuendrelError", kPatience);
+    ASSERT_NE(box, None) << "no error box";
+    ExpectEachOpenOnDevNull();
+    ASSERT_TRUE(WaitForFocus(observer_, box, kPatience));
+    Run("xdotool key Return");
+  }
+  const Window window = WaitForWindow(observer_, "Quendrel", kPatience);
+  ASSERT_NE(window, None) << "no window";
+  ExpectEachOpenOnDevNull();
+  ASSERT_TRUE(WaitForFocus(observer_, window, kPatience));
+  Run(ForWindow(run.closeCommand, window));
+  EXPECT_EQ(program_->WaitForExit(kPatience), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Program, ClosedStreams,
+    testing::Values(ClosedStreamsRun{"StandardErrorWithoutDriver", {STDERR_FILENO}, kNoDriver, true,
+                                     "xdotool key Escape"},
+                    ClosedStreamsRun{"AllThreeWithoutDriver", {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}, kNoDriver,
+                                     true, "xdotool key Escape"},
+                    // The GL swap into the destroyed window raises an X error, which goes to standard error.
+                    ClosedStreamsRun{"StandardErrorDestroyedFromOutside", {STDERR_FILENO}, {}, false,
+                                     "xdotool windowclose %W"}),
+    [](const testing::TestParamInfo<ClosedStreamsRun>& info) { return info.param.name; });
 
 }  // namespace

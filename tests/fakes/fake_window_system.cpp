@@ -84,7 +84,8 @@ HGLRC wglCreateLayerContext(HDC dc, int layer) {
 
 bool wglMakeCurrent(HDC dc, HGLRC rc) {
   LogCall("wglMakeCurrent(" + Name(dc) + "," + Name(rc) + ")");
-  return true;
+  if (!script.madeCurrent) Fail("wglMakeCurrent");
+  return script.madeCurrent;
 }
 
 bool wglDeleteContext(HGLRC rc) {

@@ -15,6 +15,7 @@ struct Script {
   int currentFormat = 0;
   bool setFormatSucceeds = true;
   bool contextMade = true;
+  bool madeCurrent = true;
   uint32_t failureCode = 1234;  // recorded as the last error by every scripted failure
 };
 

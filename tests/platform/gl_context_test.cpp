@@ -6,7 +6,9 @@
 #include <stdlib.h>
 
 #include <cerrno>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/forms.h"
 #include "platform/gl_loader.h"
@@ -17,7 +19,16 @@
 
 namespace {
 
+using testing::ElementsAre;
 using testing::HasSubstr;
+using testing::StartsWith;
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream stream(text);
+  for (std::string line; std::getline(stream, line);) lines.push_back(line);
+  return lines;
+}
 
 class OnXServer : public testing::Test {
  protected:
@@ -96,7 +107,21 @@ TEST_F(OnXServer, AWindowKeepsTheFormatItWasGiven) {
 
 TEST_F(OnXServer, AMissingOpenGlLibraryIsNamedInTheError) {
   EXPECT_FALSE(LoadGLLibraries("libGL-missing.so.1", "libGLU.so.1"));
-  EXPECT_THAT(ContextCreationError(), HasSubstr("libGL-missing.so.1"));
+  const std::string error = ContextCreationError();
+  EXPECT_THAT(error, HasSubstr("\nNo OpenGL context could be made on the X display " + server_.Name() + ": "));
+  EXPECT_THAT(error, HasSubstr("libGL-missing.so.1"));
+}
+
+TEST_F(OnXServer, ARequestNoConfigurationFitsSaysWhatWasAskedFor) {
+  ASSERT_TRUE(LoadGLLibraries("libGL.so.1", "libGLU.so.1"));
+  try {
+    CreateGLContext(dc_, opDoubleBuffered, 32, 24, 0, 0, 0, 7);  // no overlay planes here
+    FAIL() << "no error raised";
+  } catch (const EOSError& error) {
+    EXPECT_THAT(error.what(), StartsWith("System Error. Code: " + std::to_string(ENOENT) +
+                                         ".\nNo OpenGL context could be made on the X display " + server_.Name() +
+                                         ": none of its framebuffer configurations fits the request"));
+  }
 }
 
 TEST_F(OnXServer, AnXProtocolErrorBecomesTheOperatingSystemErrorAndTheProcessLives) {
@@ -114,6 +139,103 @@ TEST_F(OnXServer, AnXProtocolErrorBecomesTheOperatingSystemErrorAndTheProcessLiv
   }
 }
 
+// GLX calls that fail as a missing or refusing driver makes them fail. The X error a call
+// raises comes back only once the requests are synchronised, after the call has returned.
+namespace refusing_glx {
+Display* display = nullptr;
+bool raisesXError = false;
+GLXContext madeContext = nullptr;
+std::vector<GLXContext> destroyed;
+
+void RaiseXErrorIfAsked() {
+  if (raisesXError) XMapWindow(display, 0x1234567);  // no such window
+}
+GLXContext CreateNewContext(Display*, GLXFBConfig, int, GLXContext, Bool) {
+  RaiseXErrorIfAsked();
+  return madeContext;
+}
+Bool MakeContextCurrent(Display*, GLXDrawable, GLXDrawable, GLXContext) {
+  RaiseXErrorIfAsked();
+  return False;
+}
+void DestroyContext(Display*, GLXContext context) { destroyed.push_back(context); }
+}  // namespace refusing_glx
+
+struct Refusal {
+  const char* name;
+  bool raisesXError;
+  bool madeContext;  // the call hands back a context all the same
+};
+
+class RefusingDriver : public OnXServer, public testing::WithParamInterface<Refusal> {
+ protected:
+  void SetUp() override {
+    OnXServer::SetUp();
+    ASSERT_TRUE(LoadGLLibraries("libGL.so.1", "libGLU.so.1"));
+    realGl_ = gl;
+    refusing_glx::display = Application->XDisplay();
+    refusing_glx::raisesXError = GetParam().raisesXError;
+    refusing_glx::madeContext = GetParam().madeContext ? reinterpret_cast<GLXContext>(&realGl_) : nullptr;
+    refusing_glx::destroyed.clear();
+  }
+  void TearDown() override {
+    gl = realGl_;
+    OnXServer::TearDown();
+  }
+
+  // The program's own sentence first, then the X error's detail on a line of its own.
+  void ExpectDriverMessage(const std::string& error, uint32_t code, const std::string& cause) {
+    const std::vector<std::string> lines = Lines(error);
+    ASSERT_GE(lines.size(), 2u) << error;
+    EXPECT_EQ(lines[0], "System Error. Code: " + std::to_string(code) + ".");
+    EXPECT_EQ(lines[1], "No OpenGL context could be made on the X display " + server_.Name() + ": " + cause + ".");
+    if (GetParam().raisesXError) {
+      ASSERT_EQ(lines.size(), 3u) << error;
+      EXPECT_THAT(lines[2], StartsWith("X error: BadWindow"));
+    } else {
+      EXPECT_EQ(lines.size(), 2u) << error;
+    }
+  }
+
+  GLApi realGl_{};
+};
+
+TEST_P(RefusingDriver, ARefusedContextIsSaidToBeTheDriversDoing) {
+  gl.glXCreateNewContext = refusing_glx::CreateNewContext;
+  gl.glXDestroyContext = refusing_glx::DestroyContext;
+  ExpectDriverMessage(ContextCreationError(), ENODEV, "the OpenGL driver is missing or refused it");
+  if (GetParam().madeContext)
+    EXPECT_THAT(refusing_glx::destroyed, ElementsAre(refusing_glx::madeContext)) << "made with an error, let go";
+  else
+    EXPECT_TRUE(refusing_glx::destroyed.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Glx, RefusingDriver,
+                         testing::Values(Refusal{"WithAnXError", true, false}, Refusal{"Silently", false, false},
+                                         Refusal{"WithAnXErrorButAContext", true, true}),
+                         [](const testing::TestParamInfo<Refusal>& info) { return info.param.name; });
+
+class RefusingToMakeCurrent : public RefusingDriver {};
+
+TEST_P(RefusingToMakeCurrent, AContextThatCannotBeMadeCurrentIsSaidToBeTheDriversDoing) {
+  HGLRC rc = CreateGLContext(dc_, opDoubleBuffered, 32, 24, 0, 0, 0, 0);
+  ASSERT_NE(rc, nullptr);
+  gl.glXMakeContextCurrent = refusing_glx::MakeContextCurrent;
+  std::string error;
+  try {
+    ActivateGLContext(dc_, rc);
+  } catch (const EOSError& raised) {
+    error = raised.what();
+  }
+  gl = realGl_;
+  ExpectDriverMessage(error, ENODEV, "the OpenGL driver refused to make it current on the window");
+  wglDeleteContext(rc);
+}
+
+INSTANTIATE_TEST_SUITE_P(Glx, RefusingToMakeCurrent,
+                         testing::Values(Refusal{"WithAnXError", true, false}, Refusal{"Silently", false, false}),
+                         [](const testing::TestParamInfo<Refusal>& info) { return info.param.name; });
+
 class WithoutGlx : public OnXServer {
  protected:
   WithoutGlx() : OnXServer({.windowManager = false, .serverArguments = {"-extension", "GLX"}}) {}
@@ -121,9 +243,9 @@ class WithoutGlx : public OnXServer {
 
 TEST_F(WithoutGlx, ContextCreationRaisesTheOperatingSystemError) {
   ASSERT_TRUE(LoadGLLibraries("libGL.so.1", "libGLU.so.1"));
-  const std::string error = ContextCreationError();
-  EXPECT_THAT(error, HasSubstr("System Error. Code: "));
-  EXPECT_THAT(error, HasSubstr("GLX"));
+  EXPECT_EQ(ContextCreationError(), "System Error. Code: " + std::to_string(ENOSYS) +
+                                        ".\nNo OpenGL context could be made on the X display " + server_.Name() +
+                                        ": the display has no GLX extension.");
   EXPECT_EQ(GetPixelFormat(dc_), 0);
 }
 

@@ -140,6 +140,21 @@ TEST(Activation, AssertsTheDeviceContextFirstThenTheRenderingContext) {
   }
 }
 
+TEST(Activation, AContextThatCannotBeMadeCurrentRaisesTheOperatingSystemError) {
+  fake_window_system::Script script;
+  script.madeCurrent = false;
+  fake_window_system::Reset(script);
+  CallLog().clear();
+  try {
+    ActivateGLContext(fake_window_system::Context(), fake_window_system::RenderingContextMade());
+    FAIL() << "no error raised";
+  } catch (const EOSError& error) {
+    EXPECT_STREQ(error.what(), "System Error. Code: 1234.\nscripted failure in wglMakeCurrent");
+  }
+  EXPECT_THAT(CallLog(), ElementsAre("wglMakeCurrent(dc,rc)"));
+  fake_window_system::Reset();
+}
+
 TEST(Activation, DeactivationMakesNoContextCurrent) {
   CallLog().clear();
   DeactivateGLContext();

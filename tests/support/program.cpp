@@ -13,7 +13,8 @@
 const char* ProgramPath() { return QUENDREL_BINARY; }
 
 Program::Program(const std::string& display, const std::vector<std::string>& environment,
-                 const std::vector<std::string>& launcher) {
+                 const std::vector<std::string>& launcher, const std::string& binary,
+                 const std::vector<int>& closed) {
   static int serial = 0;
   errorFile_ = "/tmp/quendrel-test-" + std::to_string(getpid()) + "-" + std::to_string(serial++) + ".err";
   // A sanitized build still checks memory errors here. Its leaks are checked under valgrind
@@ -21,8 +22,8 @@ Program::Program(const std::string& display, const std::vector<std::string>& env
   std::vector<std::string> entries{"DISPLAY=" + display, "ASAN_OPTIONS=detect_leaks=0"};
   entries.insert(entries.end(), environment.begin(), environment.end());
   std::vector<std::string> argv = launcher;
-  argv.push_back(ProgramPath());
-  pid_ = Spawn(argv, entries, errorFile_);
+  argv.push_back(binary);
+  pid_ = Spawn(argv, entries, errorFile_, closed);
 }
 
 Program::~Program() {

@@ -8,12 +8,17 @@
 #include <string>
 #include <vector>
 
+// Path of the demo binary under test.
+const char* ProgramPath();
+
 class Program {
  public:
-  // Starts the binary with DISPLAY set to display and the extra environment entries, behind
-  // the launcher's command line when one is given (valgrind, say).
+  // Starts the binary (the one under test unless another is named) with DISPLAY set to display
+  // and the extra environment entries, behind the launcher's command line when one is given
+  // (valgrind, say), and without the standard descriptors in closed.
   Program(const std::string& display, const std::vector<std::string>& environment = {},
-          const std::vector<std::string>& launcher = {});
+          const std::vector<std::string>& launcher = {}, const std::string& binary = ProgramPath(),
+          const std::vector<int>& closed = {});
   ~Program();  // stops it if it still runs
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
@@ -28,6 +33,3 @@ class Program {
   std::string errorFile_;
   bool ended_ = false;
 };
-
-// Path of the demo binary under test.
-const char* ProgramPath();

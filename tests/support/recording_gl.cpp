@@ -28,7 +28,7 @@ void Record(std::string call) { LogCall(std::move(call)); }
 RecordedBitmap Unpack(GLsizei width, GLsizei height, const GLubyte* bitmap) {
   const size_t rowBytes = (size_t(width) + 7) / 8;
   const size_t stride = (rowBytes + unpackAlignment - 1) / unpackAlignment * unpackAlignment;
-  RecordedBitmap image{width, height, {}};
+  RecordedBitmap image{width, height, {}, bitmap != nullptr};
   for (GLsizei row = 0; row < height; ++row) {
     std::string bits;
     for (GLsizei x = 0; x < width; ++x) bits += (bitmap[row * stride + x / 8] & (0x80 >> (x % 8))) ? '#' : '.';

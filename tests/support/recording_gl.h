@@ -13,6 +13,7 @@
 struct RecordedBitmap {
   GLsizei width, height;
   std::vector<std::string> rows;
+  bool imageGiven;  // false for a null pointer: Mesa leaves such a call out of a list, advance and all
 };
 
 class RecordingGL {

@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
+#include <random>
 #include <thread>
 
 extern char** environ;
@@ -29,6 +31,23 @@ std::string ReadDisplayNumber(int fd) {
     number += c;
   }
   return "";
+}
+
+// An authority file with one fresh cookie for any display, in the format Xlib and the
+// server read: family, address, display number, scheme and cookie, each counted.
+std::string WriteCookieFile() {
+  static int serial = 0;
+  const std::string path = "/tmp/quendrel-test-" + std::to_string(getpid()) + "-" + std::to_string(serial++) + ".auth";
+  std::random_device random;
+  std::string cookie;
+  for (int i = 0; i < 16; ++i) cookie += static_cast<char>(random() & 0xFF);
+  auto counted = [](const std::string& field) {
+    return std::string{static_cast<char>(field.size() >> 8), static_cast<char>(field.size() & 0xFF)} + field;
+  };
+  const std::string anyDisplay = "\xFF\xFF";  // FamilyWild
+  std::ofstream(path, std::ios::binary) << anyDisplay << counted("") << counted("") << counted("MIT-MAGIC-COOKIE-1")
+                                        << counted(cookie);
+  return path;
 }
 
 Window ParentOf(Display* display, Window window) {
@@ -64,7 +83,7 @@ bool WindowManagerFramesAWindow(const std::string& name, std::chrono::steady_clo
 }  // namespace
 
 pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
-            const std::string& errorFile) {
+            const std::string& errorFile, const std::vector<int>& closed) {
   const pid_t parent = getpid();
   const pid_t pid = fork();
   if (pid != 0) return pid;
@@ -76,6 +95,7 @@ pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>
   dup2(quiet, STDOUT_FILENO);
   const int error = errorFile.empty() ? quiet : open(errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   dup2(error, STDERR_FILENO);
+  for (int descriptor : closed) close(descriptor);
   std::vector<char*> args;
   for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
   args.push_back(nullptr);
@@ -103,6 +123,10 @@ XServer::XServer(const XServerOptions& options) {
                                 // killing a client that is just connecting.
                                 "-noreset"};
   argv.insert(argv.end(), options.serverArguments.begin(), options.serverArguments.end());
+  if (options.cookie) {
+    cookieFile_ = WriteCookieFile();
+    argv.insert(argv.end(), {"-auth", cookieFile_});
+  }
   server_ = Spawn(argv, {});
   close(pipeFds[1]);
   const std::string number = ReadDisplayNumber(pipeFds[0]);
@@ -118,4 +142,5 @@ XServer::XServer(const XServerOptions& options) {
 XServer::~XServer() {
   Stop(windowManager_);
   Stop(server_);
+  if (!cookieFile_.empty()) unlink(cookieFile_.c_str());
 }

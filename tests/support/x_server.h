@@ -12,6 +12,8 @@ struct XServerOptions {
   bool windowManager = true;
   int depth = 24;
   std::vector<std::string> serverArguments{};  // extra Xvfb arguments, e.g. "-extension", "GLX"
+  // Only clients that present the server's cookie get in; without a window manager only.
+  bool cookie = false;
 };
 
 class XServer {
@@ -23,16 +25,20 @@ class XServer {
 
   // ":N"; empty when the server did not start.
   const std::string& Name() const { return name_; }
+  // The authority file holding the cookie, for XAUTHORITY; empty without one.
+  const std::string& CookieFile() const { return cookieFile_; }
 
  private:
   pid_t server_ = -1;
   pid_t windowManager_ = -1;
   std::string name_;
+  std::string cookieFile_;
 };
 
 // Starts a process with extra environment entries ("NAME=value"); its standard error goes to
-// errorFile when one is given. The child dies with the test process.
+// errorFile when one is given. The standard descriptors in closed (0, 1, 2) it starts
+// without. The child dies with the test process.
 pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
-            const std::string& errorFile = "");
+            const std::string& errorFile = "", const std::vector<int>& closed = {});
 // Ends a process: SIGTERM, then SIGKILL if it lingers, and reaps it.
 void Stop(pid_t pid);

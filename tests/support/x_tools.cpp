@@ -175,11 +175,14 @@ Image Crop(const Image& image, int x, int y, int width, int height) {
   return part;
 }
 
-std::string ReadTextLine(const Image& image) {
+namespace {
+
+// pageSegmentation is tesseract's --psm: 7 for one line, 6 for a block.
+std::string ReadText(const Image& image, int pageSegmentation) {
   const std::string base = "/tmp/quendrel-ocr-" + std::to_string(getpid());
   SavePng(image, base + ".png");
   const std::string command = "convert " + base + ".png -resize 400% " + base + "-large.png && tesseract " + base +
-                              "-large.png stdout --psm 7 2>/dev/null";
+                              "-large.png stdout --psm " + std::to_string(pageSegmentation) + " 2>/dev/null";
   std::string text;
   if (FILE* pipe = popen(command.c_str(), "r")) {
     char buffer[256];
@@ -191,3 +194,8 @@ std::string ReadTextLine(const Image& image) {
   while (!text.empty() && (text.back() == '\n' || text.back() == ' ' || text.back() == '\f')) text.pop_back();
   return text;
 }
+
+}  // namespace
+
+std::string ReadTextLine(const Image& image) { return ReadText(image, 7); }
+std::string ReadTextBlock(const Image& image) { return ReadText(image, 6); }

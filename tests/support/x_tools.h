@@ -45,3 +45,5 @@ std::string SavePng(const Image& image, const std::string& path);
 Image Crop(const Image& image, int x, int y, int width, int height);
 // Reads one line of text with tesseract, the image first scaled up four times.
 std::string ReadTextLine(const Image& image);
+// Reads a block of lines the same way; the lines come back separated by '\n'.
+std::string ReadTextBlock(const Image& image);

@@ -19,13 +19,14 @@ struct Glyph {
   int width = 0, height = 0;
   float xOrigin = 0, yOrigin = 0, xMove = 0, yMove = 0;
   std::vector<std::string> rows;
+  bool imageGiven = true;  // even a blank glyph must hand GL an image, or the list loses its advance
 
   bool operator==(const Glyph&) const = default;
 };
 
 void PrintTo(const Glyph& glyph, std::ostream* out) {
   *out << glyph.width << "x" << glyph.height << " origin (" << glyph.xOrigin << "," << glyph.yOrigin << ") move ("
-       << glyph.xMove << "," << glyph.yMove << ")";
+       << glyph.xMove << "," << glyph.yMove << ")" << (glyph.imageGiven ? "" : " no image");
   for (const std::string& row : glyph.rows) *out << "\n" << row;
 }
 
@@ -45,6 +46,7 @@ std::vector<Glyph> RecordedGlyphs(const RecordingGL& recorder) {
       continue;
     const RecordedBitmap& bitmap = recorder.Bitmaps().at(image++);
     glyph.rows.assign(bitmap.rows.rbegin(), bitmap.rows.rend());
+    glyph.imageGiven = bitmap.imageGiven;
     glyphs.push_back(glyph);
   }
   return glyphs;
@@ -171,6 +173,7 @@ TEST_F(GlyphLists, BlankCharactersDrawNoBitmapButAdvance) {
     EXPECT_EQ(glyph.height, 0) << code;
     EXPECT_EQ(glyph.xMove, reference_->RenderCharacter(code).xMove) << code;
     EXPECT_GT(glyph.xMove, 0) << code;
+    EXPECT_TRUE(glyph.imageGiven) << code;
   }
 }
 
@@ -225,6 +228,117 @@ TEST(FontBitmaps, RefusesWithoutBuildingAnyList) {
   ReleaseDC(&window, dc);
   EXPECT_TRUE(DeleteObject(font));
   EXPECT_TRUE(DeleteObject(heightless));
+}
+
+// fontconfig with a configuration that names no font directory, as on a system with no
+// font installed: it finds nothing. The configuration in force comes back afterwards.
+class NoFontInstalled {
+ public:
+  NoFontInstalled() : saved_(FcConfigReference(nullptr)) {
+    FcConfig* empty = FcConfigCreate();
+    FcConfigSetCurrent(empty);
+    FcConfigDestroy(empty);
+  }
+  ~NoFontInstalled() {
+    FcConfigSetCurrent(saved_);
+    FcConfigDestroy(saved_);
+  }
+  NoFontInstalled(const NoFontInstalled&) = delete;
+  NoFontInstalled& operator=(const NoFontInstalled&) = delete;
+
+ private:
+  FcConfig* saved_;
+};
+
+// The overlay's 256 lists when fontconfig finds no font, built twice for the suite.
+class BuiltInFont : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    const NoFontInstalled noFont;
+    RecordingGL recorder;
+    NativeWindow window{};
+    const HDC dc = GetDC(&window);
+    const HFONT font = RequestOverlayFont();
+    SelectObject(dc, font);
+    testing::internal::CaptureStderr();
+    built_ = wglUseFontBitmapsA(dc, 0, 256, 1);
+    lists_ = new std::vector<Glyph>(RecordedGlyphs(recorder));
+    builtAgain_ = wglUseFontBitmapsA(dc, 0, 256, 1);
+    standardError_ = new std::string(testing::internal::GetCapturedStderr());
+    ReleaseDC(&window, dc);
+    DeleteObject(font);
+  }
+  static void TearDownTestSuite() {
+    delete lists_;
+    delete standardError_;
+  }
+  void SetUp() override {
+    ASSERT_TRUE(built_);
+    ASSERT_EQ(lists_->size(), 256u);
+  }
+
+  static const Glyph& List(unsigned code) { return lists_->at(code); }
+  static const Glyph& MissingGlyphBox() { return List(0x01); }
+
+  static std::vector<Glyph>* lists_;
+  static bool built_, builtAgain_;
+  static std::string* standardError_;
+};
+
+std::vector<Glyph>* BuiltInFont::lists_ = nullptr;
+bool BuiltInFont::built_ = false;
+bool BuiltInFont::builtAgain_ = false;
+std::string* BuiltInFont::standardError_ = nullptr;
+
+// Every character a frame-rate readout can hold: a number in either notation with either
+// separator, the infinities, NaN and the unit.
+constexpr const char kReadoutCharacters[] = "0123456789.,-+EINFAfps";
+
+TEST_F(BuiltInFont, SaysOnceOnStandardErrorThatItIsInUse) {
+  EXPECT_TRUE(builtAgain_);
+  EXPECT_EQ(*standardError_, "quendrel: no font found; text is drawn in the built-in bitmap font.\n");
+}
+
+TEST_F(BuiltInFont, DrawsEachReadoutCharacterAsAGlyphOfItsOwn) {
+  const Glyph& box = MissingGlyphBox();
+  ASSERT_FALSE(Blank(box));
+  for (const char* c = kReadoutCharacters; *c != '\0'; ++c) {
+    SCOPED_TRACE(std::string("character ") + *c);
+    const Glyph& glyph = List(static_cast<unsigned char>(*c));
+    EXPECT_FALSE(Blank(glyph));
+    EXPECT_NE(glyph, box);
+    for (const char* other = c + 1; *other != '\0'; ++other)
+      EXPECT_NE(glyph, List(static_cast<unsigned char>(*other))) << "same as " << *other;
+    EXPECT_EQ(glyph.xOrigin, 0);
+    EXPECT_GT(glyph.xMove, glyph.width) << "no gap to the next glyph";
+    EXPECT_EQ(glyph.yMove, 0);
+  }
+}
+
+// Capitals, digits and signs stand on the baseline; a comma and a p hang below it.
+TEST_F(BuiltInFont, StandsItsGlyphsOnTheBaseline) {
+  for (char c : std::string("0123456789.-+EINFAfs")) EXPECT_EQ(List(static_cast<unsigned char>(c)).yOrigin, 0) << c;
+  for (char c : {',', 'p'}) EXPECT_GT(List(static_cast<unsigned char>(c)).yOrigin, 0) << c;
+  for (char c : {'0', 'E', 'f'}) EXPECT_EQ(List(static_cast<unsigned char>(c)).height, List('1').height) << c;
+}
+
+TEST_F(BuiltInFont, GivesAllDigitsOneAdvance) {
+  for (unsigned digit = '1'; digit <= '9'; ++digit) EXPECT_EQ(List(digit).xMove, List('0').xMove) << char(digit);
+}
+
+TEST_F(BuiltInFont, DrawsNothingForASpaceButAdvances) {
+  EXPECT_EQ(List(' ').width, 0);
+  EXPECT_EQ(List(' ').height, 0);
+  EXPECT_GT(List(' ').xMove, 0);
+  EXPECT_TRUE(List(' ').imageGiven);
+}
+
+TEST_F(BuiltInFont, DrawsTheMissingGlyphBoxForEveryOtherCode) {
+  const std::string drawn = std::string(kReadoutCharacters) + " ";
+  for (unsigned code = 0; code < 256; ++code) {
+    if (drawn.find(static_cast<char>(code)) != std::string::npos) continue;
+    EXPECT_EQ(List(code), MissingGlyphBox()) << "code " << code;
+  }
 }
 
 TEST(FontObjects, SelectObjectHandsBackTheFontSelectedBefore) {
