@@ -2,6 +2,8 @@
 // same scene and settings driven directly through Bullet.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+
 #include "bench/physics/box_scenes.h"
 #include "bench/physics/direct_bullet.h"
 #include "physics/physics_api.h"
@@ -50,12 +52,29 @@ void DemoUpdate(benchmark::State& state) {
       static_cast<double>(frames), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-// One iteration is one update; every run covers the same first two seconds of one pile.
-template <class Driver>
-void PileUpdate(benchmark::State& state) {
-  void* world = Driver::Build(PileScene(static_cast<int32_t>(state.range(0)), 1));
-  for (auto _ : state) Driver::Step(world, kPileFrame);
-  Driver::Destroy(world);
+// One iteration is one update of the same pile through the library and directly, in turn,
+// so both sides see the same machine; every run covers the first two seconds of the pile,
+// while its columns land, topple and jostle. The counters give each side's time per update.
+void PileUpdateSideBySide(benchmark::State& state) {
+  const SceneSpec scene = PileScene(static_cast<int32_t>(state.range(0)), 1);
+  void* library = ThroughLibrary::Build(scene);
+  void* direct = DirectBullet::Build(scene);
+  std::chrono::duration<double> librarySeconds{0}, directSeconds{0};
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    ThroughLibrary::Step(library, kPileFrame);
+    const auto middle = std::chrono::steady_clock::now();
+    DirectBullet::Step(direct, kPileFrame);
+    const auto end = std::chrono::steady_clock::now();
+    librarySeconds += middle - start;
+    directSeconds += end - middle;
+  }
+  ThroughLibrary::Destroy(library);
+  DirectBullet::Destroy(direct);
+  const double updates = static_cast<double>(state.iterations());
+  state.counters["library_ms"] = 1000 * librarySeconds.count() / updates;
+  state.counters["direct_ms"] = 1000 * directSeconds.count() / updates;
+  state.counters["overhead_pct"] = 100 * (librarySeconds / directSeconds - 1);
 }
 
 // A pile left to come to rest first: what a world costs once nothing moves.
@@ -69,8 +88,7 @@ void RestingPileUpdate(benchmark::State& state) {
 
 BENCHMARK(DemoUpdate<ThroughLibrary>)->Arg(200)->Arg(667)->Iterations(kDemoScenes)->Unit(benchmark::kMillisecond);
 BENCHMARK(DemoUpdate<DirectBullet>)->Arg(200)->Arg(667)->Iterations(kDemoScenes)->Unit(benchmark::kMillisecond);
-BENCHMARK(PileUpdate<ThroughLibrary>)->Arg(1000)->Arg(4000)->Arg(10000)->Iterations(kPileFrames)->Unit(benchmark::kMillisecond);
-BENCHMARK(PileUpdate<DirectBullet>)->Arg(1000)->Arg(4000)->Arg(10000)->Iterations(kPileFrames)->Unit(benchmark::kMillisecond);
+BENCHMARK(PileUpdateSideBySide)->Arg(1000)->Arg(4000)->Arg(10000)->Iterations(kPileFrames)->Unit(benchmark::kMillisecond);
 BENCHMARK(RestingPileUpdate<ThroughLibrary>)->Arg(1000)->Arg(4000)->Iterations(kPileFrames)->Unit(benchmark::kMicrosecond);
 BENCHMARK(RestingPileUpdate<DirectBullet>)->Arg(1000)->Arg(4000)->Iterations(kPileFrames)->Unit(benchmark::kMicrosecond);
 
