@@ -12,6 +12,10 @@
 // it stops there and stays in the world, still visited and drawn. Placing it back inside
 // sets it moving again.
 //
+// No pose, vertex or velocity ever stops being finite. Should a body's state stop being
+// finite all the same, the body goes back to the last finite pose it had and stops there,
+// as at the world's edge.
+//
 // Contacts have a friction of 1.5. Moving bodies lose 10% of their linear and 95% of their
 // angular velocity per second to damping, and go to sleep after two seconds slower than
 // 0.8 m/s and 1 rad/s; a contact with an awake body or a new matrix or mass wakes them.
@@ -54,15 +58,18 @@ NEWTON_API void NewtonDestroy(PhysicsWorld* world);
 NEWTON_API PhysicsShape* NewtonCreateBox(PhysicsWorld* world, PhysicsReal dx, PhysicsReal dy, PhysicsReal dz,
                                          const PhysicsReal* offsetMatrix);
 // Drops the caller's reference: the shape goes now if no body uses it, else with the
-// world. Releasing again, or naming a shape of another world, does nothing.
+// world. No shape handle is ever given out twice, so releasing again, or naming a shape
+// of another world, does nothing, whatever shapes were made since.
 NEWTON_API void NewtonReleaseCollision(PhysicsWorld* world, PhysicsShape* shape);
 
 // A fixed body at the identity matrix, or null when the shape is not a live shape of this
 // world. It takes part in the simulation from the next update on.
 NEWTON_API PhysicsBody* NewtonCreateBody(PhysicsWorld* world, PhysicsShape* shape);
 // Makes the body move, with this mass and these principal inertia values, used as given
-// (not derived from the shape). All four must be positive; a moving body never becomes
-// fixed again.
+// (not derived from the shape). The mass must lie in [1e-6, 1e12], each inertia value in
+// [1e-12, 1e18], and no inertia value may exceed another by more than a factor of 1e8; a
+// moving body never becomes fixed again. A force set earlier in the same substep that the
+// new mass does not allow (see NewtonBodySetForce) is dropped.
 NEWTON_API void NewtonBodySetMassMatrix(PhysicsBody* body, PhysicsReal mass, PhysicsReal Ixx, PhysicsReal Iyy,
                                         PhysicsReal Izz);
 // The values last set, exactly; zeros for a fixed body.
@@ -76,7 +83,9 @@ NEWTON_API void NewtonBodySetMatrix(PhysicsBody* body, const PhysicsReal* matrix
 // order the bodies were created; null removes it.
 NEWTON_API void NewtonBodySetForceAndTorqueCallback(PhysicsBody* body, NewtonApplyForceAndTorque callback);
 // Only meaningful inside the force-and-torque callback: the force replaces any set before
-// and acts for the current substep only. Set anywhere else, it has no effect.
+// and acts for the current substep only. Set anywhere else, it has no effect. Each
+// component must lie within 1e4 times the body's mass either side of zero (an
+// acceleration of 1000 g); a fixed body allows only zero.
 NEWTON_API void NewtonBodySetForce(PhysicsBody* body, const PhysicsReal* force);
 
 // There is one material group, and every body is in it; its id is 0.
@@ -91,7 +100,7 @@ NEWTON_API void NewtonMaterialSetDefaultElasticity(PhysicsWorld* world, int32_t 
 
 // Advances the world by exactly timestep seconds, nothing carried over to the next update,
 // so that equal steps show equal motion. A step longer than 0.25 s advances 0.25 s and
-// drops the rest; a step that is not positive and finite does nothing.
+// drops the rest; a step that is not finite, or shorter than 1e-9 s, does nothing.
 // The step runs in equal substeps of at most 1/120 s, and shorter ones while bodies may
 // meet at speed: no two bodies close on each other by more than 1.5 cm in one substep,
 // judged from the velocities and forces the update starts with, so an impact sinks about

@@ -6,8 +6,9 @@
 
 extern "C" {
 
-PhysicsBody* NewtonCreateBody(PhysicsWorld* world, PhysicsShape* shape) {
-  if (!world || !world->liveShapes.contains(shape)) return nullptr;
+PhysicsBody* NewtonCreateBody(PhysicsWorld* world, PhysicsShape* handle) {
+  newton::Shape* shape = world ? newton::FindShape(*world, handle) : nullptr;
+  if (!shape) return nullptr;
   auto body = std::make_unique<PhysicsBody>(world, shape);
   newton::ConfigureBody(body->rigid, world->elasticity);
   ++shape->bodyReferences;
@@ -17,9 +18,7 @@ PhysicsBody* NewtonCreateBody(PhysicsWorld* world, PhysicsShape* shape) {
 
 void NewtonBodySetMassMatrix(PhysicsBody* body, PhysicsReal mass, PhysicsReal Ixx, PhysicsReal Iyy,
                              PhysicsReal Izz) {
-  using newton::IsPositiveFinite;
-  if (!body || !IsPositiveFinite(mass) || !IsPositiveFinite(Ixx) || !IsPositiveFinite(Iyy) || !IsPositiveFinite(Izz))
-    return;
+  if (!body || !newton::IsMass(mass) || !newton::IsInertia(Ixx, Iyy, Izz)) return;
   // Bullet files a body under the static or the moving collision group as it enters its
   // world; a static body given a mass in place would still collide only as static.
   btDiscreteDynamicsWorld& dynamics = body->world->dynamics;
@@ -27,6 +26,8 @@ void NewtonBodySetMassMatrix(PhysicsBody* body, PhysicsReal mass, PhysicsReal Ix
   newton::SetMassProperties(body->rigid, mass, btVector3(Ixx, Iyy, Izz));
   if (body->inSolver) dynamics.addRigidBody(&body->rigid);
   body->rigid.activate();
+  // A force set in this substep's callbacks was checked against the old mass.
+  if (!newton::IsForceFor(body->rigid.getTotalForce(), mass)) body->rigid.clearForces();
   body->mass = mass;
   body->inertia[0] = Ixx;
   body->inertia[1] = Iyy;
@@ -49,6 +50,7 @@ void NewtonBodySetMatrix(PhysicsBody* body, const PhysicsReal* matrix) {
   pose.setFromOpenGLMatrix(matrix);
   btRigidBody& rigid = body->rigid;
   rigid.setCenterOfMassTransform(pose);
+  body->lastFinitePose = pose;
   if (rigid.isStaticObject()) return;
   // Also revives a body stopped at the world's edge; if the new place is outside too,
   // the next substep stops it again.
@@ -61,7 +63,7 @@ void NewtonBodySetForceAndTorqueCallback(PhysicsBody* body, NewtonApplyForceAndT
 }
 
 void NewtonBodySetForce(PhysicsBody* body, const PhysicsReal* force) {
-  if (!body || !force || !newton::AllFinite(force, 3)) return;
+  if (!body || !force || !newton::IsForceFor(force, body->mass)) return;
   // Replaces rather than adds: the last force set in a callback wins.
   body->rigid.clearForces();
   body->rigid.applyCentralForce(btVector3(force[0], force[1], force[2]));

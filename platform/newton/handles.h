@@ -10,11 +10,12 @@
 #include "physics/physics_api.h"
 #include "platform/newton/substepping.h"
 
-struct PhysicsShape {
-  explicit PhysicsShape(PhysicsWorld* owner, const btVector3& halfExtents)
-      : world(owner), box(halfExtents), halfExtents(halfExtents) {}
+namespace newton {
 
-  PhysicsWorld* world;
+// What a shape handle names. The handle is not its address: see shape.cpp.
+struct Shape {
+  explicit Shape(const btVector3& halfExtents) : box(halfExtents), halfExtents(halfExtents) {}
+
   btBoxShape box;
   // The true half extents: Bullet's box moves its faces inward by the collision margin.
   btVector3 halfExtents;
@@ -22,24 +23,29 @@ struct PhysicsShape {
   int32_t bodyReferences = 0;
 };
 
+}  // namespace newton
+
 struct PhysicsBody {
-  PhysicsBody(PhysicsWorld* owner, PhysicsShape* bodyShape)
+  PhysicsBody(PhysicsWorld* owner, newton::Shape* bodyShape)
       : world(owner),
         shape(bodyShape),
         rigid(btRigidBody::btRigidBodyConstructionInfo(0, nullptr, &bodyShape->box)) {}
 
   PhysicsWorld* world;
-  PhysicsShape* shape;
+  newton::Shape* shape;
   btRigidBody rigid;
   NewtonApplyForceAndTorque forceCallback = nullptr;
   bool inSolver = false;
   // As the caller gave them: Bullet keeps only their inverses.
   PhysicsReal mass = 0;
   PhysicsReal inertia[3] = {0, 0, 0};
+  // Where the body goes back to should its state stop being finite (stopping.h).
+  btTransform lastFinitePose = btTransform::getIdentity();
 };
 
 struct PhysicsWorld {
   PhysicsWorld();
+  ~PhysicsWorld();
 
   // Destruction runs bottom-up: the Bullet world lets go of the bodies while they and
   // the dispatcher still exist, then the bodies go, then their shapes.
@@ -47,7 +53,8 @@ struct PhysicsWorld {
   btCollisionDispatcher dispatcher{&collisionConfiguration};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  std::unordered_map<const PhysicsShape*, std::unique_ptr<PhysicsShape>> liveShapes;
+  // By handle: a released handle is never found again, nor given out again.
+  std::unordered_map<const PhysicsShape*, std::unique_ptr<newton::Shape>> liveShapes;
   // Creation order: the order of every iteration and of the force callbacks.
   std::vector<std::unique_ptr<PhysicsBody>> bodies;
   // bodies[0, bodiesInSolver) are in Bullet's world. The rest join at the next update,
@@ -61,6 +68,16 @@ struct PhysicsWorld {
   // updated nor destroyed.
   mutable int32_t callbackDepth = 0;
 };
+
+namespace newton {
+
+// The live shape a handle names in this world, or null.
+inline Shape* FindShape(const PhysicsWorld& world, const PhysicsShape* handle) {
+  const auto found = world.liveShapes.find(handle);
+  return found == world.liveShapes.end() ? nullptr : found->second.get();
+}
+
+}  // namespace newton
 
 // Marks the world busy for the lifetime of a call that runs callers' callbacks.
 class CallbackScope {

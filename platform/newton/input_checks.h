@@ -16,6 +16,12 @@ inline bool AllFinite(const PhysicsReal* values, size_t count) {
 
 inline bool IsPositiveFinite(PhysicsReal value) { return std::isfinite(value) && value > 0; }
 
+// A moving body's mass, and its three principal inertia values.
+bool IsMass(PhysicsReal mass);
+bool IsInertia(PhysicsReal Ixx, PhysicsReal Iyy, PhysicsReal Izz);
+// A force a body of this mass can take.
+bool IsForceFor(const PhysicsReal* force, PhysicsReal mass);
+
 // A body matrix the solver can take: finite, rows one to three a right-handed orthonormal
 // basis (to single-precision rounding), and a position whose arithmetic cannot overflow.
 bool IsPlacementMatrix(const PhysicsReal* matrix);

@@ -1,4 +1,7 @@
-// Box shapes and their reference counts.
+// Box shapes, their handles and their reference counts.
+#include <atomic>
+#include <cstdint>
+
 #include "platform/newton/handles.h"
 #include "platform/newton/input_checks.h"
 #include "platform/newton/solver_setup.h"
@@ -11,6 +14,14 @@ constexpr PhysicsReal kLongestBoxEdge = 1000;
 
 bool IsBoxEdge(PhysicsReal edge) { return newton::IsPositiveFinite(edge) && edge <= kLongestBoxEdge; }
 
+// Handles are numbers from one count shared by all worlds, never given out twice: a
+// handle released long ago cannot name a shape made since at the same address, and no
+// handle of one world names a shape of another.
+PhysicsShape* NewShapeHandle() {
+  static std::atomic<uintptr_t> handlesGiven{0};
+  return reinterpret_cast<PhysicsShape*>(++handlesGiven);
+}
+
 }  // namespace
 
 extern "C" {
@@ -19,18 +30,18 @@ PhysicsShape* NewtonCreateBox(PhysicsWorld* world, PhysicsReal dx, PhysicsReal d
                               const PhysicsReal* offsetMatrix) {
   if (!world || offsetMatrix || !IsBoxEdge(dx) || !IsBoxEdge(dy) || !IsBoxEdge(dz)) return nullptr;
   const btVector3 halfExtents(dx / 2, dy / 2, dz / 2);
-  auto shape = std::make_unique<PhysicsShape>(world, halfExtents);
+  auto shape = std::make_unique<newton::Shape>(halfExtents);
   newton::FitBoxMargin(shape->box, halfExtents);
-  PhysicsShape* handle = shape.get();
+  PhysicsShape* handle = NewShapeHandle();
   world->liveShapes.emplace(handle, std::move(shape));
   return handle;
 }
 
-void NewtonReleaseCollision(PhysicsWorld* world, PhysicsShape* shape) {
-  // Looked up before use: a second release may name a shape that is already gone.
-  if (!world || !world->liveShapes.contains(shape) || !shape->heldByCaller) return;
+void NewtonReleaseCollision(PhysicsWorld* world, PhysicsShape* handle) {
+  newton::Shape* shape = world ? newton::FindShape(*world, handle) : nullptr;
+  if (!shape || !shape->heldByCaller) return;
   shape->heldByCaller = false;
-  if (shape->bodyReferences == 0) world->liveShapes.erase(shape);
+  if (shape->bodyReferences == 0) world->liveShapes.erase(handle);
 }
 
 }  // extern "C"

@@ -4,15 +4,14 @@
 
 #include "platform/newton/handles.h"
 #include "platform/newton/solver_setup.h"
+#include "platform/newton/stopping.h"
 #include "platform/newton/substepping.h"
 
 namespace {
 
-bool InsideWorld(const btVector3& point) {
-  for (int axis = 0; axis < 3; ++axis)
-    if (std::fabs(point[axis]) > newton::kWorldHalfSize) return false;
-  return true;
-}
+// Shorter steps do nothing. No frame is this short, and the solver divides by the
+// substep: at 1e-300 s its corrections overflow.
+constexpr PhysicsReal kShortestUpdate = 1e-9;
 
 void AddNewBodiesToSolver(PhysicsWorld& world) {
   for (; world.bodiesInSolver < world.bodies.size(); ++world.bodiesInSolver) {
@@ -22,14 +21,8 @@ void AddNewBodiesToSolver(PhysicsWorld& world) {
   }
 }
 
-void Freeze(btRigidBody& rigid) {
-  rigid.setLinearVelocity(btVector3(0, 0, 0));
-  rigid.setAngularVelocity(btVector3(0, 0, 0));
-  rigid.forceActivationState(DISABLE_SIMULATION);
-}
-
-// Runs before each substep: each awake body's force is the one its callback sets now,
-// and a force set outside the callbacks is gone.
+// Runs before each substep: bodies that must stop do (stopping.h), each awake body's
+// force is the one its callback sets now, and a force set outside the callbacks is gone.
 void ApplyForces(PhysicsWorld& world) {
   // By index, and only bodies already in the solver: a callback may create bodies.
   const size_t count = world.bodiesInSolver;
@@ -37,19 +30,33 @@ void ApplyForces(PhysicsWorld& world) {
     PhysicsBody& body = *world.bodies[i];
     btRigidBody& rigid = body.rigid;
     if (rigid.isStaticObject()) continue;
-    if (!InsideWorld(rigid.getCenterOfMassPosition())) {
-      Freeze(rigid);
-      continue;
-    }
+    if (!newton::KeepStateFinite(body) || newton::KeepInPlay(rigid)) continue;
     if (!rigid.isActive()) continue;
     rigid.clearForces();
     if (body.forceCallback) body.forceCallback(&body);
   }
 }
 
+// After the last substep, so that no update leaves a state that is not finite behind.
+void KeepStatesFinite(PhysicsWorld& world) {
+  for (size_t i = 0; i < world.bodiesInSolver; ++i) {
+    PhysicsBody& body = *world.bodies[i];
+    if (!body.rigid.isStaticObject()) newton::KeepStateFinite(body);
+  }
+}
+
 }  // namespace
 
 PhysicsWorld::PhysicsWorld() : elasticity(newton::kDefaultElasticity) { newton::ConfigureWorld(dynamics); }
+
+// Every contact pair goes in one pass before the bodies leave. Left to Bullet, each body's
+// removal scans all the pairs, which is quadratic once bodies touch.
+PhysicsWorld::~PhysicsWorld() {
+  struct DropEveryPair : btOverlapCallback {
+    bool processOverlap(btBroadphasePair&) override { return true; }
+  } dropEveryPair;
+  broadphase.getOverlappingPairCache()->processAllOverlappingPairs(&dropEveryPair, &dispatcher);
+}
 
 extern "C" {
 
@@ -61,10 +68,11 @@ void NewtonDestroy(PhysicsWorld* world) {
 }
 
 void NewtonUpdate(PhysicsWorld* world, PhysicsReal timestep) {
-  if (!world || world->callbackDepth > 0 || !std::isfinite(timestep) || timestep <= 0) return;
+  if (!world || world->callbackDepth > 0 || !std::isfinite(timestep) || !(timestep >= kShortestUpdate)) return;
   CallbackScope scope(*world);
   AddNewBodiesToSolver(*world);
   newton::AdvanceWorld(world->dynamics, timestep, [world] { ApplyForces(*world); });
+  KeepStatesFinite(*world);
 }
 
 void NewtonWorldForEachBodyDo(const PhysicsWorld* world, NewtonBodyIterator callback) {

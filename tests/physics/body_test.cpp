@@ -68,10 +68,11 @@ TEST_P(MassReadBack, IsExactlyWhatWasGiven) {
   EXPECT_EQ(read.izz, given.izz);
 }
 
-// Inverses that do not round-trip, and inertia unlike a solid box's.
+// Inverses that do not round-trip, inertia unlike a solid box's, and the ends of the ranges.
 INSTANTIATE_TEST_SUITE_P(Values, MassReadBack,
                          testing::Values(MassMatrix{10, 10, 10, 10}, MassMatrix{3, 0.1, 1.0 / 3, 7e-3},
-                                         MassMatrix{1e-3, 49, 1e6, 0.7}));
+                                         MassMatrix{1e-3, 49, 1e6, 0.7}, MassMatrix{1e-6, 1e-12, 5e-5, 2e-11},
+                                         MassMatrix{1e12, 1e18, 1e10, 3e17}, MassMatrix{3, 1, 1e8, 1}));
 
 struct BadMass {
   const char* name;
@@ -105,12 +106,22 @@ TEST_P(BadMassMatrix, LeavesAMovingBodysMassAlone) {
   EXPECT_LT(CentreOf(body).y, 4.0);
 }
 
+// Mass in [1e-6, 1e12], inertia in [1e-12, 1e18] and no value more than 1e8 times
+// another: finite values outside them once turned into poses that were not finite.
 INSTANTIATE_TEST_SUITE_P(
     Values, BadMassMatrix,
     testing::Values(BadMass{"zero_mass", {0, 1, 1, 1}}, BadMass{"negative_mass", {-10, 1, 1, 1}},
                     BadMass{"nan_mass", {kNaN, 1, 1, 1}}, BadMass{"infinite_mass", {kInf, 1, 1, 1}},
-                    BadMass{"zero_inertia", {1, 0, 1, 1}}, BadMass{"negative_inertia", {1, 1, -1, 1}},
-                    BadMass{"nan_inertia", {1, 1, 1, kNaN}}, BadMass{"infinite_inertia", {1, kInf, 1, 1}}),
+                    BadMass{"subnormal_mass", {4.9e-324, 1, 1, 1}}, BadMass{"tiny_mass", {1e-310, 1, 1, 1}},
+                    BadMass{"mass_below_range", {9.99e-7, 1, 1, 1}}, BadMass{"mass_above_range", {1.001e12, 1, 1, 1}},
+                    BadMass{"huge_mass", {1e308, 1, 1, 1}}, BadMass{"zero_inertia", {1, 0, 1, 1}},
+                    BadMass{"negative_inertia", {1, 1, -1, 1}}, BadMass{"nan_inertia", {1, 1, 1, kNaN}},
+                    BadMass{"infinite_inertia", {1, kInf, 1, 1}}, BadMass{"subnormal_inertia", {1, 4.9e-324, 1, 1}},
+                    BadMass{"inertia_below_range", {1, 1, 9.99e-13, 1}},
+                    BadMass{"inertia_above_range", {1, 1, 1, 1.001e18}},
+                    BadMass{"inertia_spread_too_wide", {1, 1, 1.001e8, 1}},
+                    BadMass{"inertia_spread_of_a_random_call", {6.5e8, 1.4e7, 10, 1e18}},
+                    BadMass{"huge_mass_and_inertia", {1e308, 1e308, 1e308, 1e308}}),
     [](const testing::TestParamInfo<BadMass>& info) { return info.param.name; });
 
 TEST(MassInTheWorld, MakesTheBodyCollideAsAMovingOne) {

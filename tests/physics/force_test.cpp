@@ -37,7 +37,8 @@ TEST_P(UpdateSteps, RunTheCallbackOncePerSubstep) {
 }
 
 // A body at rest runs the fewest equal substeps of at most 1/120 s that cover each step,
-// with nothing carried to the next update; more than 0.25 s in one update is cut to 0.25 s.
+// with nothing carried to the next update; more than 0.25 s in one update is cut to 0.25 s,
+// and less than a nanosecond, which the solver cannot divide by safely, does nothing.
 INSTANTIATE_TEST_SUITE_P(
     Steps, UpdateSteps,
     testing::Values(StepCase{"tenth", {0.1}, 12}, StepCase{"tenth_as_float_is_a_hair_longer", {PhysicsReal(0.1f)}, 13},
@@ -48,6 +49,8 @@ INSTANTIATE_TEST_SUITE_P(
                     StepCase{"zero", {0}, 0}, StepCase{"quarter", {0.25}, 30}, StepCase{"long_step_capped", {10}, 30},
                     StepCase{"huge_step_capped", {1e300}, 30}, StepCase{"nan", {kNaN}, 0},
                     StepCase{"infinite", {kInf}, 0}, StepCase{"negative", {-0.1}, 0},
+                    StepCase{"a_nanosecond", {1e-9}, 1}, StepCase{"under_a_nanosecond", {0.99e-9}, 0},
+                    StepCase{"subnormal", {4.9e-324}, 0},
                     StepCase{"negative_does_not_eat_time", {-0.1, 0.1}, 12}),
     [](const testing::TestParamInfo<StepCase>& info) { return info.param.name; });
 
@@ -132,13 +135,47 @@ TEST(Force, LastOneSetWins) {
   EXPECT_EQ(overwritten.z, expected.z);
 }
 
-TEST(Force, NonFiniteForcesAreIgnored) {
+TEST(Force, ForcesOutsideTheRangeAreIgnored) {
+  // Each component within 1e4 times the mass of 2; a force of 1e308 once carried the body
+  // to 1e302 in a second.
   const Vec3 expected = DriftUnder({{0, 2, 0}}, {0.1});
-  for (PhysicsReal bad : {kNaN, kInf, -kInf}) {
+  for (PhysicsReal bad : {kNaN, kInf, -kInf, 1e308, -1e308, 20000.1, -20000.1}) {
+    SCOPED_TRACE(bad);
     const Vec3 drift = DriftUnder({{0, 2, 0}, {1, bad, 1}}, {0.1});
     EXPECT_EQ(drift.x, expected.x);
     EXPECT_EQ(drift.y, expected.y);
     EXPECT_EQ(drift.z, expected.z);
+  }
+}
+
+TEST(Force, TheLargestInRangeActs) {
+  // 1e4 m/s^2 for 0.1 s: x = a t^2 / 2 = 50 m, up to the integrator's step and damping.
+  const Vec3 drift = DriftUnder({{20000, 0, 0}}, {0.1});
+  EXPECT_GT(drift.x, 0.95 * 50);
+  EXPECT_LT(drift.x, 1.1 * 50);
+}
+
+// Sets a force, then a smaller mass, on every call.
+PhysicsReal pushThenLighten = 0;
+void PushThenLighten(PhysicsBody* body) {
+  const PhysicsReal push[3] = {pushThenLighten, 0, 0};
+  NewtonBodySetForce(body, push);
+  NewtonBodySetMassMatrix(body, 1, 1, 1, 1);
+}
+
+TEST(Force, ANewMassDropsAForceItNoLongerAllows) {
+  // Set on a body of mass 10, then the mass drops to 1. The larger push is allowed by the
+  // first mass only, so it never acts; the smaller is allowed by both.
+  for (const PhysicsReal push : {1e5, 1e4}) {
+    pushThenLighten = push;
+    WorldHandle world = MakeWorld();
+    PhysicsBody* body = AddMovingBox(world.get(), {1, 1, 1}, {0, 0, 0}, 10, 10, PushThenLighten);
+    NewtonUpdate(world.get(), 0.1);
+    if (push > 1e4) {
+      EXPECT_EQ(CentreOf(body).x, 0.0);
+    } else {
+      EXPECT_GT(CentreOf(body).x, 1.0);
+    }
   }
 }
 

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "tests/physics/test_bodies.h"
 
@@ -78,6 +79,27 @@ TEST(ShapeLifetime, BodiesKeepTheShapeAfterItsRelease) {
       }
   }
 }
+
+class StaleRelease : public testing::TestWithParam<bool> {};
+
+TEST_P(StaleRelease, SparesEveryShapeMadeSince) {
+  // Shapes made after a release may be put where the released one was in memory; a
+  // second release of the old handle must name none of them.
+  WorldHandle world = MakeWorld();
+  WorldHandle other = MakeWorld();
+  PhysicsWorld* madeIn = GetParam() ? other.get() : world.get();
+  PhysicsShape* released = NewtonCreateBox(world.get(), 1, 1, 1, nullptr);
+  NewtonReleaseCollision(world.get(), released);
+  std::vector<PhysicsShape*> madeSince;
+  for (int i = 0; i < 64; ++i) madeSince.push_back(NewtonCreateBox(madeIn, 1, 1, 1, nullptr));
+  NewtonReleaseCollision(madeIn, released);
+  for (PhysicsShape* shape : madeSince) EXPECT_NE(NewtonCreateBody(madeIn, shape), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Where, StaleRelease, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                           return info.param ? "in_another_world" : "in_the_same_world";
+                         });
 
 TEST(ShapeLifetime, ReleaseNamingAnotherWorldIsIgnored) {
   WorldHandle owner = MakeWorld();

@@ -210,6 +210,25 @@ TEST_P(WorldEdge, StopsABodyThatLeavesAndKeepsIt) {
 INSTANTIATE_TEST_SUITE_P(Directions, WorldEdge,
                          testing::Values(Vec3{1, 0, 0}, Vec3{0, -1, 0}, Vec3{0, 0, 1}, Vec3{-1, 0, 0}));
 
+void PushAtTheLargestForce(PhysicsBody* body) {
+  // 1e4 times the mass of 1 on every axis.
+  const PhysicsReal force[3] = {1e4, 1e4, 1e4};
+  NewtonBodySetForce(body, force);
+}
+
+TEST(WorldEdge, ABodyPushedAsHardAsAllowedStopsWithinTwentyMetres) {
+  // From one corner of the world towards the other, 200 m on each axis: about 2000 m/s
+  // at the edge, under 17 m in the substep that crosses it.
+  WorldHandle world = MakeWorld();
+  PhysicsBody* body = AddMovingBox(world.get(), {1, 1, 1}, {-100, -100, -100}, 1, 1, PushAtTheLargestForce);
+  Simulate(world.get(), 0.1, 1);
+  const Vec3 stoppedAt = CentreOf(body);
+  for (const PhysicsReal coordinate : {stoppedAt.x, stoppedAt.y, stoppedAt.z}) {
+    EXPECT_GT(coordinate, 100);
+    EXPECT_LT(coordinate, 120);
+  }
+}
+
 TEST(WorldEdge, ABodyPlacedOutsideNeverMoves) {
   WorldHandle world = MakeWorld();
   PhysicsBody* cube = AddFallingCube(world.get(), {0, 150, 0});
