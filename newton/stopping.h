@@ -3,7 +3,7 @@
 // drawn, and moves again only once it is placed.
 #pragma once
 
-#include "platform/newton/handles.h"
+#include "newton/handles.h"
 
 namespace newton {
 

@@ -1,4 +1,4 @@
-#include "platform/newton/box_faces.h"
+#include "newton/box_faces.h"
 
 namespace newton {
 

@@ -1,8 +1,8 @@
-#include "platform/newton/stopping.h"
+#include "newton/stopping.h"
 
 #include <cmath>
 
-#include "platform/newton/solver_setup.h"
+#include "newton/solver_setup.h"
 
 namespace newton {
 

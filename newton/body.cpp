@@ -1,8 +1,8 @@
 // Bodies: creation, mass, placement, forces and their faces.
-#include "platform/newton/box_faces.h"
-#include "platform/newton/handles.h"
-#include "platform/newton/input_checks.h"
-#include "platform/newton/solver_setup.h"
+#include "newton/box_faces.h"
+#include "newton/handles.h"
+#include "newton/input_checks.h"
+#include "newton/solver_setup.h"
 
 extern "C" {
 

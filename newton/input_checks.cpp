@@ -1,4 +1,4 @@
-#include "platform/newton/input_checks.h"
+#include "newton/input_checks.h"
 
 #include <algorithm>
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "physics/physics_api.h"
-#include "platform/newton/substepping.h"
+#include "newton/substepping.h"
 
 namespace newton {
 

@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/newton/handles.h"
-#include "platform/newton/solver_setup.h"
+#include "newton/handles.h"
+#include "newton/solver_setup.h"
 
 namespace {
 constexpr int32_t kDefaultGroup = 0;

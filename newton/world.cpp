@@ -2,10 +2,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/newton/handles.h"
-#include "platform/newton/solver_setup.h"
-#include "platform/newton/stopping.h"
-#include "platform/newton/substepping.h"
+#include "newton/handles.h"
+#include "newton/solver_setup.h"
+#include "newton/stopping.h"
+#include "newton/substepping.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 #include <atomic>
 #include <cstdint>
 
-#include "platform/newton/handles.h"
-#include "platform/newton/input_checks.h"
-#include "platform/newton/solver_setup.h"
+#include "newton/handles.h"
+#include "newton/input_checks.h"
+#include "newton/solver_setup.h"
 
 namespace {
 
