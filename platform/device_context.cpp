@@ -4,7 +4,8 @@
 #include <vector>
 
 #include "platform/font_bitmaps.h"
-#include "platform/gl_api.h"
+#include "platform/glx_api.h"
+#include "platform/native_window.h"
 
 namespace {
 // Live contexts, so a stale or foreign pointer is told apart without reading through it.
@@ -30,8 +31,8 @@ int ReleaseDC(HWND window, HDC dc) {
 uint32_t GetObjectType(HDC dc) { return IsLive(dc) ? OBJ_DC : 0; }
 
 bool SwapBuffers(HDC dc) {
-  if (!IsLive(dc) || dc->window->xid == None || gl.glXSwapBuffers == nullptr) return false;
-  gl.glXSwapBuffers(dc->window->display, dc->window->xid);
+  if (!IsLive(dc) || dc->window->xid == None || glx.glXSwapBuffers == nullptr) return false;
+  glx.glXSwapBuffers(dc->window->display, dc->window->xid);
   return true;
 }
 

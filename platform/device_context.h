@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "platform/native_window.h"
+#include "platform/handles.h"
 
 struct LogicalFont;
 
@@ -11,8 +11,6 @@ struct DeviceContext {
   NativeWindow* window;
   LogicalFont* font = nullptr;  // selected by SelectObject
 };
-
-using HDC = DeviceContext*;
 
 constexpr uint32_t OBJ_DC = 1;
 

@@ -72,6 +72,7 @@ void TApplication::Run() {
     bool done = true;
     if (OnIdle) Guarded([&] { OnIdle(this, done); });
     if (done && !terminated_) {
+      // Blocks until an event arrives but leaves it queued: the next turn dispatches it.
       XEvent next;
       XPeekEvent(display_, &next);
     }

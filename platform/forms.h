@@ -9,6 +9,7 @@
 #include <functional>
 #include <vector>
 
+#include "platform/handles.h"
 #include "platform/native_window.h"
 
 class TObject {

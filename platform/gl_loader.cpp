@@ -5,7 +5,9 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/gl_api.h"
+#include "platform/device_context.h"
+#include "platform/glx_api.h"
+#include "platform/glx_context.h"
 #include "platform/os_error.h"
 #include "platform/pixel_format.h"
 
@@ -17,11 +19,12 @@ struct EntryPoint {
 };
 
 #define GL_ENTRY(name) EntryPoint{#name, reinterpret_cast<void**>(&gl.name)}
+#define GLX_ENTRY(name) EntryPoint{#name, reinterpret_cast<void**>(&glx.name)}
 
 const EntryPoint kGlxEntryPoints[] = {
-    GL_ENTRY(glXQueryExtension),   GL_ENTRY(glXGetFBConfigs),       GL_ENTRY(glXGetFBConfigAttrib),
-    GL_ENTRY(glXGetVisualFromFBConfig), GL_ENTRY(glXCreateNewContext), GL_ENTRY(glXMakeContextCurrent),
-    GL_ENTRY(glXDestroyContext),   GL_ENTRY(glXSwapBuffers),
+    GLX_ENTRY(glXQueryExtension),   GLX_ENTRY(glXGetFBConfigs),       GLX_ENTRY(glXGetFBConfigAttrib),
+    GLX_ENTRY(glXGetVisualFromFBConfig), GLX_ENTRY(glXCreateNewContext), GLX_ENTRY(glXMakeContextCurrent),
+    GLX_ENTRY(glXDestroyContext),   GLX_ENTRY(glXSwapBuffers),
 };
 
 const EntryPoint kGluEntryPoints[] = {GL_ENTRY(gluPerspective)};
@@ -37,6 +40,7 @@ const EntryPoint kGlEntryPoints[] = {
 };
 
 #undef GL_ENTRY
+#undef GLX_ENTRY
 
 struct Library {
   std::string name;

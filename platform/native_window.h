@@ -24,8 +24,6 @@ struct NativeWindow {
   WindowSettings settings;
 };
 
-using HWND = NativeWindow*;
-
 NativeWindow* CreateNativeWindow(Display* display, const WindowSettings& settings);
 // Re-creates the still unmapped window on another visual. False, with the operating-system
 // error set, when the server refuses.

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/native_window.h"
 #include "platform/os_error.h"
 #include "tests/support/call_log.h"
 

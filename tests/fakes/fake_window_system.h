@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "platform/pixel_format.h"
-#include "platform/wgl_context.h"
+#include "platform/glx_context.h"
 
 namespace fake_window_system {
 

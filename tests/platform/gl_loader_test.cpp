@@ -164,8 +164,8 @@ TEST(Activation, DeactivationMakesNoContextCurrent) {
 TEST(Loading, ResolvesGlxAndGluAtLoadAndOpenGlOnlyAtActivation) {
   ASSERT_TRUE(LoadGLLibraries("libGL.so.1", "libGLU.so.1"));
   EXPECT_TRUE(GLLibraryLoadError().empty());
-  EXPECT_NE(gl.glXCreateNewContext, nullptr);
-  EXPECT_NE(gl.glXSwapBuffers, nullptr);
+  EXPECT_NE(glx.glXCreateNewContext, nullptr);
+  EXPECT_NE(glx.glXSwapBuffers, nullptr);
   EXPECT_NE(gl.gluPerspective, nullptr);
   EXPECT_EQ(gl.glBegin, nullptr);
 
@@ -187,7 +187,7 @@ TEST(Loading, MissingGluStillLoadsOpenGlButActivationNamesIt) {
 
 TEST(Loading, MissingOpenGlReturnsFalseAndSaysWhichLibrary) {
   EXPECT_FALSE(LoadGLLibraries("libGL-missing.so.1", "libGLU.so.1"));
-  EXPECT_EQ(gl.glXCreateNewContext, nullptr);
+  EXPECT_EQ(glx.glXCreateNewContext, nullptr);
   EXPECT_THAT(GLLibraryLoadError(), HasSubstr("libGL-missing.so.1"));
 }
 

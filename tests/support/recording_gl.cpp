@@ -39,14 +39,15 @@ RecordedBitmap Unpack(GLsizei width, GLsizei height, const GLubyte* bitmap) {
 
 }  // namespace
 
-RecordingGL::RecordingGL() : saved_(gl) {
+RecordingGL::RecordingGL() : saved_(gl), savedGlx_(glx) {
   CallLog().clear();
   bitmaps.clear();
   nextListBase = 1;
   unpackAlignment = 4;
   clientAttribStack.clear();
   gl = GLApi{};
-  gl.glXSwapBuffers = [](Display*, GLXDrawable) { Record("glXSwapBuffers"); };
+  glx = GLXApi{};
+  glx.glXSwapBuffers = [](Display*, GLXDrawable) { Record("glXSwapBuffers"); };
   gl.gluPerspective = [](GLdouble fovy, GLdouble aspect, GLdouble zNear, GLdouble zFar) {
     Record("gluPerspective(" + Real(fovy) + "," + Real(aspect) + "," + Real(zNear) + "," + Real(zFar) + ")");
   };
@@ -122,7 +123,10 @@ RecordingGL::RecordingGL() : saved_(gl) {
   };
 }
 
-RecordingGL::~RecordingGL() { gl = saved_; }
+RecordingGL::~RecordingGL() {
+  gl = saved_;
+  glx = savedGlx_;
+}
 
 const std::vector<std::string>& RecordingGL::Calls() const { return CallLog(); }
 

@@ -1,4 +1,4 @@
-#include "tests/physics/scene_watch.h"
+#include "tests/support/physics/scene_watch.h"
 
 #include <algorithm>
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "physics/scene.h"
-#include "tests/physics/test_bodies.h"
+#include "tests/support/physics/test_bodies.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "physics/scene.h"
-#include "tests/physics/test_bodies.h"
+#include "tests/support/physics/test_bodies.h"
 
 namespace {
 

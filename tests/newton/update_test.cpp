@@ -6,8 +6,8 @@
 #include <cmath>
 #include <vector>
 
-#include "tests/physics/pace_probe.h"
-#include "tests/physics/test_bodies.h"
+#include "tests/support/physics/pace_probe.h"
+#include "tests/support/physics/test_bodies.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "tests/physics/test_bodies.h"
+#include "tests/support/physics/test_bodies.h"
 
 namespace {
 

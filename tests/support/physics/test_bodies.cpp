@@ -1,13 +1,18 @@
-#include "tests/physics/test_bodies.h"
+#include "tests/support/physics/test_bodies.h"
 
 #include "physics/scene.h"
 
 WorldHandle MakeWorld() { return WorldHandle(NewtonCreate(nullptr, nullptr)); }
 
-PhysicsBody* AddFixedBox(PhysicsWorld* world, Vec3 edges, Vec3 position) {
+PhysicsBody* AddBox(PhysicsWorld* world, Vec3 edges) {
   PhysicsShape* shape = NewtonCreateBox(world, edges.x, edges.y, edges.z, nullptr);
   PhysicsBody* body = NewtonCreateBody(world, shape);
   NewtonReleaseCollision(world, shape);
+  return body;
+}
+
+PhysicsBody* AddFixedBox(PhysicsWorld* world, Vec3 edges, Vec3 position) {
+  PhysicsBody* body = AddBox(world, edges);
   PlaceAt(body, position);
   return body;
 }

@@ -1,18 +1,16 @@
-// Rendering contexts on GLX.
+// Rendering contexts on GLX, under the names the program calls them by.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-#include "platform/device_context.h"
-#include "platform/gl_api.h"
+#include "platform/glx_api.h"
+#include "platform/handles.h"
 
 struct RenderingContext {
   Display* display;
   GLXContext context;
 };
-
-using HGLRC = RenderingContext*;
 
 // Records why no OpenGL context could be made on display as the operating-system error: the
 // program's own sentence naming the display and the cause, then the detail, if any (the X

@@ -1,10 +1,11 @@
-// Small builders for the physics tests: worlds that close themselves and boxes in one call.
+// Small builders for the physics tests and benchmarks: worlds that close themselves and boxes
+// in one call.
 #pragma once
 
 #include <memory>
 
 #include "physics/physics_api.h"
-#include "tests/physics/body_probe.h"
+#include "tests/support/physics/body_probe.h"
 
 struct WorldCloser {
   void operator()(PhysicsWorld* world) const { NewtonDestroy(world); }
@@ -13,6 +14,8 @@ using WorldHandle = std::unique_ptr<PhysicsWorld, WorldCloser>;
 
 WorldHandle MakeWorld();
 
+// A box body of the given edges, its shape released, still fixed and at the origin.
+PhysicsBody* AddBox(PhysicsWorld* world, Vec3 edges);
 // The demo's floor: 10 x 0.1 x 10, fixed at the origin, top face at y = 0.05.
 PhysicsBody* AddFloor(PhysicsWorld* world);
 // A fixed box at a position.

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "physics/scene.h"
-#include "tests/physics/body_probe.h"
+#include "tests/support/physics/body_probe.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "tests/physics/pace_probe.h"
+#include "tests/support/physics/pace_probe.h"
 
 #include <algorithm>
 #include <utility>
 
-#include "tests/physics/body_probe.h"
+#include "tests/support/physics/body_probe.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "tests/physics/body_probe.h"
+#include "tests/support/physics/body_probe.h"
 
 // A vertex moving slower than this counts as at rest (m/s).
 constexpr PhysicsReal kRestSpeed = 0.01;

@@ -1,4 +1,4 @@
-#include "tests/physics/body_probe.h"
+#include "tests/support/physics/body_probe.h"
 
 #include <algorithm>
 #include <cmath>

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/font_bitmaps.h"
+#include "platform/native_window.h"
 #include "tests/support/recording_gl.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "tests/physics/test_bodies.h"
+#include "tests/support/physics/test_bodies.h"
 
 namespace {
 

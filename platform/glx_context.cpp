@@ -1,8 +1,9 @@
-#include "platform/wgl_context.h"
+#include "platform/glx_context.h"
 
 #include <cerrno>
 #include <string>
 
+#include "platform/native_window.h"
 #include "platform/os_error.h"
 #include "platform/pixel_format.h"
 #include "platform/x_errors.h"
@@ -27,13 +28,13 @@ HGLRC wglCreateLayerContext(HDC dc, int layer) {
     return nullptr;
   }
   GLXFBConfig config = FramebufferConfigOf(dc, GetPixelFormat(dc));
-  if (config == nullptr || gl.glXCreateNewContext == nullptr) return nullptr;
+  if (config == nullptr || glx.glXCreateNewContext == nullptr) return nullptr;
   Display* display = dc->window->display;
   BeginCheckedXRequests();
-  GLXContext context = gl.glXCreateNewContext(display, config, GLX_RGBA_TYPE, nullptr, True);
+  GLXContext context = glx.glXCreateNewContext(display, config, GLX_RGBA_TYPE, nullptr, True);
   // The X error, if any, arrives only now, after the call: it is the detail, not the cause.
   if (!EndCheckedXRequests(display)) {
-    if (context != nullptr) gl.glXDestroyContext(display, context);
+    if (context != nullptr) glx.glXDestroyContext(display, context);
     SetContextFailure(ENODEV, display, kDriverRefused, GetLastErrorText());
     return nullptr;
   }
@@ -45,10 +46,10 @@ HGLRC wglCreateLayerContext(HDC dc, int layer) {
 }
 
 bool wglMakeCurrent(HDC dc, HGLRC rc) {
-  if (gl.glXMakeContextCurrent == nullptr) return false;
+  if (glx.glXMakeContextCurrent == nullptr) return false;
   if (dc == nullptr && rc == nullptr) {
     if (currentDisplay == nullptr) return true;
-    const bool released = gl.glXMakeContextCurrent(currentDisplay, None, None, nullptr);
+    const bool released = glx.glXMakeContextCurrent(currentDisplay, None, None, nullptr);
     currentDisplay = nullptr;
     return released;
   }
@@ -58,7 +59,7 @@ bool wglMakeCurrent(HDC dc, HGLRC rc) {
   }
   const Window window = dc->window->xid;
   BeginCheckedXRequests();
-  const bool current = gl.glXMakeContextCurrent(rc->display, window, window, rc->context);
+  const bool current = glx.glXMakeContextCurrent(rc->display, window, window, rc->context);
   const bool clean = EndCheckedXRequests(rc->display);
   if (current) currentDisplay = rc->display;
   if (current && clean) return true;
@@ -69,7 +70,7 @@ bool wglMakeCurrent(HDC dc, HGLRC rc) {
 
 bool wglDeleteContext(HGLRC rc) {
   if (rc == nullptr) return false;
-  gl.glXDestroyContext(rc->display, rc->context);
+  glx.glXDestroyContext(rc->display, rc->context);
   delete rc;
   return true;
 }

@@ -5,7 +5,7 @@
 #include <limits>
 #include <string>
 
-#include "render/text_overlay.h"
+#include "render/number_format.h"
 
 namespace {
 
