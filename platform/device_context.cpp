@@ -6,22 +6,24 @@
 #include "platform/font_bitmaps.h"
 #include "platform/glx_api.h"
 #include "platform/native_window.h"
+#include "platform/platform_state.h"
 
 namespace {
-// Live contexts, so a stale or foreign pointer is told apart without reading through it.
-std::vector<DeviceContext*> live;
-
-bool IsLive(HDC dc) { return dc != nullptr && std::find(live.begin(), live.end(), dc) != live.end(); }
+bool IsLive(HDC dc) {
+  const std::vector<DeviceContext*>& live = platformState.deviceContexts;
+  return dc != nullptr && std::find(live.begin(), live.end(), dc) != live.end();
+}
 }  // namespace
 
 HDC GetDC(HWND window) {
   if (window == nullptr) return nullptr;
-  live.push_back(new DeviceContext{window});
-  return live.back();
+  platformState.deviceContexts.push_back(new DeviceContext{window});
+  return platformState.deviceContexts.back();
 }
 
 int ReleaseDC(HWND window, HDC dc) {
   if (!IsLive(dc) || dc->window != window) return 0;
+  std::vector<DeviceContext*>& live = platformState.deviceContexts;
   live.erase(std::find(live.begin(), live.end(), dc));
   DeselectFont(dc);
   delete dc;

@@ -14,6 +14,9 @@ struct DeviceContext {
 
 constexpr uint32_t OBJ_DC = 1;
 
+// The operating-system error's text for a handle that is not a live device context.
+constexpr const char* kInvalidDeviceContext = "The device context is not valid.";
+
 HDC GetDC(HWND window);
 // 1 when dc was the window's live context, 0 otherwise.
 int ReleaseDC(HWND window, HDC dc);

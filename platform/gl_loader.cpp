@@ -10,6 +10,7 @@
 #include "platform/glx_context.h"
 #include "platform/os_error.h"
 #include "platform/pixel_format.h"
+#include "platform/platform_state.h"
 
 namespace {
 
@@ -42,15 +43,7 @@ const EntryPoint kGlEntryPoints[] = {
 #undef GL_ENTRY
 #undef GLX_ENTRY
 
-struct Library {
-  std::string name;
-  void* handle = nullptr;
-  std::string loadError;
-};
-
-Library glLibrary, gluLibrary;
-
-void Open(Library& library, const char* name, const char* kind) {
+void Open(LoadedLibrary& library, const char* name, const char* kind) {
   library.name = name;
   library.handle = dlopen(name, RTLD_NOW | RTLD_LOCAL);
   library.loadError.clear();
@@ -59,7 +52,7 @@ void Open(Library& library, const char* name, const char* kind) {
 }
 
 template <size_t N>
-void Resolve(const Library& library, const EntryPoint (&entries)[N]) {
+void Resolve(const LoadedLibrary& library, const EntryPoint (&entries)[N]) {
   for (const EntryPoint& entry : entries) *entry.slot = library.handle ? dlsym(library.handle, entry.name) : nullptr;
 }
 
@@ -72,6 +65,8 @@ void ListUnresolved(const EntryPoint (&entries)[N], std::string& names) {
 }  // namespace
 
 bool LoadGLLibraries(const char* glLibraryName, const char* gluLibraryName) {
+  LoadedLibrary& glLibrary = platformState.glLibrary;
+  LoadedLibrary& gluLibrary = platformState.gluLibrary;
   Open(glLibrary, glLibraryName, "OpenGL");
   Open(gluLibrary, gluLibraryName, "GLU");
   Resolve(glLibrary, kGlxEntryPoints);
@@ -79,7 +74,7 @@ bool LoadGLLibraries(const char* glLibraryName, const char* gluLibraryName) {
   return glLibrary.handle != nullptr;
 }
 
-const std::string& GLLibraryLoadError() { return glLibrary.loadError; }
+const std::string& GLLibraryLoadError() { return platformState.glLibrary.loadError; }
 
 HGLRC CreateGLContext(HDC dc, TRCOptions options, int32_t colorBits, int32_t depthBits, int32_t stencilBits,
                       int32_t accumBits, int32_t auxBuffers, int32_t layer) {
@@ -97,7 +92,7 @@ HGLRC CreateGLContext(HDC dc, TRCOptions options, int32_t colorBits, int32_t dep
   request.iLayerType = static_cast<uint8_t>(layer);
 
   if (GetObjectType(dc) == 0) {
-    SetLastError(EINVAL, "The device context is not valid.");
+    SetLastError(EINVAL, kInvalidDeviceContext);
     RaiseLastOSError();
   }
   request.dwFlags |= PFD_DRAW_TO_WINDOW;
@@ -114,10 +109,10 @@ void ActivateGLContext(HDC dc, HGLRC rc) {
   Assert(dc != nullptr, "DC must not be 0");
   Assert(rc != nullptr, "RC must not be 0");
   if (!wglMakeCurrent(dc, rc)) RaiseLastOSError();
-  Resolve(glLibrary, kGlEntryPoints);
+  Resolve(platformState.glLibrary, kGlEntryPoints);
 
-  if (!gluLibrary.loadError.empty()) {
-    SetLastError(ELIBACC, gluLibrary.loadError);
+  if (!platformState.gluLibrary.loadError.empty()) {
+    SetLastError(ELIBACC, platformState.gluLibrary.loadError);
     RaiseLastOSError();
   }
   std::string missing;

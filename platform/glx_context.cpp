@@ -5,13 +5,11 @@
 
 #include "platform/native_window.h"
 #include "platform/os_error.h"
+#include "platform/platform_state.h"
 #include "platform/pixel_format.h"
 #include "platform/x_errors.h"
 
 namespace {
-// GLX needs a display to release the current context; remember whose context is current.
-Display* currentDisplay = nullptr;
-
 constexpr const char* kDriverRefused = "the OpenGL driver is missing or refused it";
 }  // namespace
 
@@ -48,6 +46,7 @@ HGLRC wglCreateLayerContext(HDC dc, int layer) {
 bool wglMakeCurrent(HDC dc, HGLRC rc) {
   if (glx.glXMakeContextCurrent == nullptr) return false;
   if (dc == nullptr && rc == nullptr) {
+    Display*& currentDisplay = platformState.currentContextDisplay;
     if (currentDisplay == nullptr) return true;
     const bool released = glx.glXMakeContextCurrent(currentDisplay, None, None, nullptr);
     currentDisplay = nullptr;
@@ -61,7 +60,7 @@ bool wglMakeCurrent(HDC dc, HGLRC rc) {
   BeginCheckedXRequests();
   const bool current = glx.glXMakeContextCurrent(rc->display, window, window, rc->context);
   const bool clean = EndCheckedXRequests(rc->display);
-  if (current) currentDisplay = rc->display;
+  if (current) platformState.currentContextDisplay = rc->display;
   if (current && clean) return true;
   SetContextFailure(ENODEV, rc->display, "the OpenGL driver refused to make it current on the window",
                     clean ? "" : GetLastErrorText());

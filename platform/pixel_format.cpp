@@ -44,7 +44,7 @@ struct ConfigList {
 
 bool ListConfigs(HDC dc, ConfigList& list) {
   if (GetObjectType(dc) != OBJ_DC) {
-    SetLastError(EINVAL, "The device context is not valid.");
+    SetLastError(EINVAL, kInvalidDeviceContext);
     return false;
   }
   Display* display = dc->window->display;
@@ -126,7 +126,7 @@ int GetPixelFormat(HDC dc) { return GetObjectType(dc) == OBJ_DC ? dc->window->pi
 
 bool SetPixelFormat(HDC dc, int format, const PixelFormatDescriptor*) {
   if (GetObjectType(dc) != OBJ_DC) {
-    SetLastError(EINVAL, "The device context is not valid.");
+    SetLastError(EINVAL, kInvalidDeviceContext);
     return false;
   }
   NativeWindow* window = dc->window;

@@ -4,6 +4,7 @@
 
 #include "platform/native_window.h"
 #include "platform/os_error.h"
+#include "platform/platform_state.h"
 #include "tests/support/call_log.h"
 
 namespace {
@@ -25,7 +26,7 @@ namespace fake_window_system {
 void Reset(const Script& newScript) {
   script = newScript;
   lastRequest = {};
-  SetLastError(0, "");
+  ResetPlatform();
 }
 HDC Context() { return &context; }
 HGLRC RenderingContextMade() { return &renderingContext; }

@@ -15,6 +15,7 @@
 #include "platform/glx_context.h"
 #include "platform/os_error.h"
 #include "platform/pixel_format.h"
+#include "platform/platform_state.h"
 #include "platform/x_errors.h"
 #include "tests/support/x_server.h"
 
@@ -45,7 +46,7 @@ class OnXServer : public testing::Test {
   void TearDown() override {
     ReleaseDC(form_->Handle(), dc_);
     delete form_;
-    XCloseDisplay(Application->XDisplay());
+    StopPlatform();
   }
 
   // The text of the operating-system error the main window's context request raises; empty
