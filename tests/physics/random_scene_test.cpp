@@ -18,7 +18,7 @@ PhysicsWorld* const kWorld = reinterpret_cast<PhysicsWorld*>(0x1);
 
 std::string BuildScene() {
   fake_physics::Reset();
-  CallLog().clear();
+  ClearCallLog();
   BuildScene(kWorld);
   std::string log;
   for (const std::string& call : CallLog()) log.append(call).append("\n");

@@ -20,10 +20,23 @@ PhysicsWorld* const kWorld = reinterpret_cast<PhysicsWorld*>(0x1);
 
 std::vector<std::string> Build(std::vector<int32_t> draws) {
   fake_physics::Reset();
-  CallLog().clear();
+  ClearCallLog();
   scripted_random::Script(std::move(draws));
   BuildScene(kWorld);
   return CallLog();
+}
+
+// The calls of one name, in the order made.
+std::vector<LoggedCall> CallsNamed(const std::string& name) {
+  std::vector<LoggedCall> calls;
+  for (const LoggedCall& call : LoggedCalls())
+    if (call.name == name) calls.push_back(call);
+  return calls;
+}
+
+// The x, y and z a NewtonBodySetMatrix call placed its body at: the last row's first three.
+std::vector<std::string> PositionOf(const LoggedCall& setMatrix) {
+  return std::vector<std::string>(setMatrix.arguments.begin() + 13, setMatrix.arguments.begin() + 16);
 }
 
 int Count(const std::vector<std::string>& log, const std::string& prefix) {
@@ -35,16 +48,16 @@ int Count(const std::vector<std::string>& log, const std::string& prefix) {
 TEST(Scene, BuildsTheFloorThenEachCubeThenTheMaterial) {
   // Count draw 0: six cubes. Cube 0 draws a=3, b=1, c=0, d=2.
   const std::vector<std::string> log = Build({0, 3, 1, 0, 2});
-  const std::vector<std::string> start(log.begin(), log.begin() + 12);
-  EXPECT_THAT(start, ElementsAre("NewtonCreateBox(10,0.1,10,null)=shape1", "NewtonCreateBody(shape1)=body1",
-                                 "NewtonReleaseCollision(shape1)", "Random(10)=0",
-                                 "NewtonCreateBox(1,1,1,null)=shape2", "NewtonCreateBody(shape2)=body2",
-                                 "NewtonReleaseCollision(shape2)", "Random(4)=3", "Random(4)=1", "Random(4)=0",
-                                 "Random(4)=2", "NewtonBodySetMassMatrix(body2,10,10,10,10)"));
-  EXPECT_EQ(log[12], "NewtonBodySetMatrix(body2,1,0,0,0,0,1,0,0,0,0,1,0,2,5,-2,1)");
-  EXPECT_EQ(log[13], "NewtonBodySetForceAndTorqueCallback(body2)");
-  EXPECT_THAT(std::vector<std::string>(log.end() - 2, log.end()),
+  EXPECT_THAT(CallLogUntil("NewtonBodySetForceAndTorqueCallback(body2)"),
+              ElementsAre("NewtonCreateBox(10,0.1,10,null)=shape1", "NewtonCreateBody(shape1)=body1",
+                          "NewtonReleaseCollision(shape1)", "Random(10)=0", "NewtonCreateBox(1,1,1,null)=shape2",
+                          "NewtonCreateBody(shape2)=body2", "NewtonReleaseCollision(shape2)", "Random(4)=3",
+                          "Random(4)=1", "Random(4)=0", "Random(4)=2", "NewtonBodySetMassMatrix(body2,10,10,10,10)",
+                          "NewtonBodySetMatrix(body2,1,0,0,0,0,1,0,0,0,0,1,0,2,5,-2,1)",
+                          "NewtonBodySetForceAndTorqueCallback(body2)"));
+  EXPECT_THAT(CallLogFrom("NewtonMaterialGetDefaultGroupID=7"),
               ElementsAre("NewtonMaterialGetDefaultGroupID=7", "NewtonMaterialSetDefaultElasticity(7,7,1)"));
+  EXPECT_EQ(log.back(), "NewtonMaterialSetDefaultElasticity(7,7,1)") << "the material is the last step";
 }
 
 TEST(Scene, CountDrawGivesSixToFifteenCubes) {
@@ -60,12 +73,18 @@ TEST(Scene, CountDrawGivesSixToFifteenCubes) {
 TEST(Scene, OffsetsAreDifferencesOfTheDraws) {
   struct Case {
     int32_t a, b, c, d;
-    const char* position;
+    std::vector<std::string> position;
   };
-  const Case cases[] = {{3, 0, 0, 3, "3,5,-3"}, {0, 3, 3, 0, "-3,5,3"}, {2, 2, 1, 1, "0,5,0"}, {1, 2, 3, 1, "-1,5,2"}};
+  const Case cases[] = {{3, 0, 0, 3, {"3", "5", "-3"}},
+                        {0, 3, 3, 0, {"-3", "5", "3"}},
+                        {2, 2, 1, 1, {"0", "5", "0"}},
+                        {1, 2, 3, 1, {"-1", "5", "2"}}};
   for (const Case& c : cases) {
-    const std::vector<std::string> log = Build({0, c.a, c.b, c.c, c.d});
-    EXPECT_EQ(log[12], std::string("NewtonBodySetMatrix(body2,1,0,0,0,0,1,0,0,0,0,1,0,") + c.position + ",1)");
+    Build({0, c.a, c.b, c.c, c.d});
+    const std::vector<LoggedCall> placements = CallsNamed("NewtonBodySetMatrix");
+    ASSERT_FALSE(placements.empty());
+    EXPECT_EQ(placements[0].arguments[0], "body2") << "the first cube is placed first";
+    EXPECT_EQ(PositionOf(placements[0]), c.position);
   }
 }
 
@@ -77,25 +96,20 @@ TEST(Scene, CubeHeightsAreTheDoublesNearestTheDecimalValues) {
 }
 
 TEST(Scene, EveryCubeStartsAtItsHeightInTheOrderBuilt) {
-  const std::vector<std::string> log = Build({9});
+  Build({9});
   std::vector<std::string> heights;
-  for (const std::string& line : log)
-    if (line.rfind("NewtonBodySetMatrix(", 0) == 0) {
-      const size_t end = line.rfind(",1)");
-      const size_t zStart = line.rfind(',', end - 1);
-      const size_t yStart = line.rfind(',', zStart - 1);
-      heights.push_back(line.substr(yStart + 1, zStart - yStart - 1));
-    }
+  for (const LoggedCall& placement : CallsNamed("NewtonBodySetMatrix")) heights.push_back(PositionOf(placement)[1]);
   EXPECT_THAT(heights, ElementsAre("5", "6.2", "7.4", "8.6", "9.8", "11", "12.2", "13.4", "14.6", "15.8", "17",
                                    "18.2", "19.4", "20.6", "21.8"));
 }
 
 TEST(Scene, EachShapeIsReleasedOnceRightAfterItsBodyExists) {
   const std::vector<std::string> log = Build({9});
-  for (size_t i = 0; i < log.size(); ++i) {
-    if (log[i].rfind("NewtonCreateBody(", 0) != 0) continue;
-    const std::string shape = log[i].substr(17, log[i].find(')') - 17);
-    ASSERT_LT(i + 1, log.size());
+  const std::vector<LoggedCall>& calls = LoggedCalls();
+  for (size_t i = 0; i < calls.size(); ++i) {
+    if (calls[i].name != "NewtonCreateBody") continue;
+    const std::string& shape = calls[i].arguments[0];
+    ASSERT_LT(i + 1, calls.size());
     EXPECT_EQ(log[i + 1], "NewtonReleaseCollision(" + shape + ")");
     EXPECT_EQ(Count(log, "NewtonReleaseCollision(" + shape + ")"), 1) << shape;
   }
@@ -114,7 +128,7 @@ TEST(Gravity, ReadsTheMassAfreshAndSetsOnlyTheForce) {
   Build({0});
   for (const auto& [mass, force] : {std::pair{10.0, "-100"}, std::pair{2.5, "-25"}}) {
     NewtonBodySetMassMatrix(fake_physics::Body(2), mass, 1, 1, 1);
-    CallLog().clear();
+    ClearCallLog();
     ApplyGravity(fake_physics::Body(2));
     EXPECT_THAT(CallLog(), ElementsAre("NewtonBodyGetMassMatrix(body2)",
                                        std::string("NewtonBodySetForce(body2,0,") + force + ",0)"));

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,13 +38,14 @@ HFONT RequestOverlayFont() {
 // The glyphs of the recorded glBitmap calls, in order.
 std::vector<Glyph> RecordedGlyphs(const RecordingGL& recorder) {
   std::vector<Glyph> glyphs;
-  size_t image = 0;
-  for (const std::string& call : recorder.Calls()) {
+  for (const RecordedBitmap& bitmap : recorder.Bitmaps()) {
     Glyph glyph;
-    if (std::sscanf(call.c_str(), "glBitmap(%d,%d,%f,%f,%f,%f)", &glyph.width, &glyph.height, &glyph.xOrigin,
-                    &glyph.yOrigin, &glyph.xMove, &glyph.yMove) != 6)
-      continue;
-    const RecordedBitmap& bitmap = recorder.Bitmaps().at(image++);
+    glyph.width = bitmap.width;
+    glyph.height = bitmap.height;
+    glyph.xOrigin = bitmap.xOrigin;
+    glyph.yOrigin = bitmap.yOrigin;
+    glyph.xMove = bitmap.xMove;
+    glyph.yMove = bitmap.yMove;
     glyph.rows.assign(bitmap.rows.rbegin(), bitmap.rows.rend());
     glyph.imageGiven = bitmap.imageGiven;
     glyphs.push_back(glyph);

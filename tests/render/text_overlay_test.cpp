@@ -8,6 +8,7 @@
 #include "app/main_window.h"
 #include "platform/font_bitmaps.h"
 #include "platform/locale_settings.h"
+#include "tests/support/call_log.h"
 #include "tests/support/recording_gl.h"
 
 namespace {
@@ -23,28 +24,11 @@ struct ReplayedState {
   std::vector<unsigned> calledLists;
 };
 
-std::vector<std::string> Arguments(const std::string& call) {
-  std::vector<std::string> arguments;
-  const size_t open = call.find('(');
-  if (open == std::string::npos) return arguments;
-  std::string current;
-  for (char c : call.substr(open + 1, call.size() - open - 2)) {
-    if (c == ',') {
-      arguments.push_back(current);
-      current.clear();
-    } else {
-      current += c;
-    }
-  }
-  arguments.push_back(current);
-  return arguments;
-}
-
-ReplayedState Replay(const std::vector<std::string>& calls) {
+ReplayedState Replay(const std::vector<LoggedCall>& calls) {
   ReplayedState state;
-  for (const std::string& call : calls) {
-    const std::string name = call.substr(0, call.find('('));
-    const std::vector<std::string> arguments = Arguments(call);
+  for (const LoggedCall& call : calls) {
+    const std::string& name = call.name;
+    const std::vector<std::string>& arguments = call.arguments;
     if (name == "glEnable") {
       state.enabled.insert(arguments[0]);
     } else if (name == "glDisable") {
@@ -54,7 +38,7 @@ ReplayedState Replay(const std::vector<std::string>& calls) {
     } else if (name == "glLoadIdentity") {
       state.matrices[state.matrixMode].clear();
     } else if (name == "glOrtho" || name == "gluPerspective" || name == "glTranslatef" || name == "glRotatef") {
-      state.matrices[state.matrixMode].push_back(call);
+      state.matrices[state.matrixMode].push_back(CallText(call));
     } else if (name == "glPushAttrib") {
       EXPECT_EQ(arguments[0], "0x20000") << "only the list bit is ever pushed";
       state.savedListBases.push_back(state.listBase);
@@ -71,7 +55,7 @@ ReplayedState Replay(const std::vector<std::string>& calls) {
       for (size_t i = 2; i < arguments.size(); ++i)
         state.calledLists.push_back(state.listBase + std::stoul(arguments[i]));
     } else if (name != "glRasterPos2i") {
-      ADD_FAILURE() << "the replay does not know " << call;
+      ADD_FAILURE() << "the replay does not know " << CallText(call);
     }
   }
   return state;
@@ -104,7 +88,7 @@ TEST_F(TextOverlay, PrintTextCallsOneListPerByteAndRestoresTheListBase) {
             (std::vector<std::string>{"glListBase(7)", "glPushAttrib(0x20000)", "glRasterPos2i(20,30)",
                                       "glListBase(1000)", CallListsOf("A\xFF"), "glPopAttrib"}));
 
-  const ReplayedState after = Replay(recorder_.Calls());
+  const ReplayedState after = Replay(LoggedCalls());
   EXPECT_EQ(after.listBase, 7u);
   EXPECT_TRUE(after.savedListBases.empty());
   // Code 255 reaches the last of the 256 reserved lists.
@@ -150,7 +134,7 @@ TEST_F(TextOverlay, RenderTextLeavesTheOverlayProjectionAndTheStateOfAScenePass)
   gl.glListBase(3);
   form_.RenderText();
 
-  const ReplayedState state = Replay(recorder_.Calls());
+  const ReplayedState state = Replay(LoggedCalls());
   EXPECT_EQ(state.enabled, (std::set<std::string>{"0xB71", "0xDE1"}));
   EXPECT_EQ(state.matrices.at("0x1701"), (std::vector<std::string>{"glOrtho(0,640,480,0,-1,1)"}));
   EXPECT_TRUE(state.matrices.at("0x1700").empty());

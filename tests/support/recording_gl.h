@@ -14,6 +14,7 @@ struct RecordedBitmap {
   GLsizei width, height;
   std::vector<std::string> rows;
   bool imageGiven;  // false for a null pointer: Mesa leaves such a call out of a list, advance and all
+  GLfloat xOrigin, yOrigin, xMove, yMove;
 };
 
 class RecordingGL {
