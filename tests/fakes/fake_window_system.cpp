@@ -76,8 +76,6 @@ bool SetPixelFormat(HDC dc, int format, const PixelFormatDescriptor*) {
   return script.setFormatSucceeds;
 }
 
-GLXFBConfig FramebufferConfigOf(HDC, int) { return nullptr; }
-
 HGLRC wglCreateLayerContext(HDC dc, int layer) {
   LogCall("wglCreateLayerContext", {Name(dc), std::to_string(layer)});
   if (!script.contextMade) Fail("wglCreateLayerContext");
