@@ -150,7 +150,6 @@ void ShowErrorBox(const char* displayName, Window owner, const std::string& titl
   box.shadow = NamedPixel(display, colormap, "#808080");
   box.window = XCreateSimpleWindow(display, RootWindow(display, screen), 0, 0, box.width, box.height, 0, 0, box.face);
   XSelectInput(display, box.window, ExposureMask | KeyPressMask | ButtonReleaseMask | StructureNotifyMask);
-  // Interned on the box's own connection, which is all the box relies on.
   const XAtoms atoms = InternAtoms(display);
   SetDialogProperties(box, owner, title, atoms);
   box.gc = XCreateGC(display, box.window, 0, nullptr);
