@@ -5,8 +5,8 @@
 
 #include "platform/native_window.h"
 #include "platform/os_error.h"
-#include "platform/platform_state.h"
 #include "platform/pixel_format.h"
+#include "platform/platform_state.h"
 #include "platform/x_errors.h"
 
 namespace {
