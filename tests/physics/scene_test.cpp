@@ -83,8 +83,10 @@ TEST(Scene, OffsetsAreDifferencesOfTheDraws) {
     Build({0, c.a, c.b, c.c, c.d});
     const std::vector<LoggedCall> placements = CallsNamed("NewtonBodySetMatrix");
     ASSERT_FALSE(placements.empty());
-    EXPECT_EQ(placements[0].arguments[0], "body2") << "the first cube is placed first";
-    EXPECT_EQ(PositionOf(placements[0]), c.position);
+    std::vector<std::string> matrix{"body2", "1", "0", "0", "0", "0", "1", "0", "0", "0", "0", "1", "0"};
+    matrix.insert(matrix.end(), c.position.begin(), c.position.end());
+    matrix.push_back("1");
+    EXPECT_EQ(placements[0].arguments, matrix) << "the first cube, upright, at its offset";
   }
 }
 
