@@ -19,8 +19,13 @@ void TGLForm::ApplicationEventsIdle(TObject*, bool& Done) {
   NewtonUpdate(NewtonWorld, step);
 
   ++FrameCount;
+  // The clock is read three times on purpose, not once: for the test, for the divisor and for
+  // the next interval's start. Time passing between the last two readings belongs to no
+  // interval; that is how the readout is defined, and the frame-loop tests pin it.
   if (GetTickCount() - StartTick < kRateInterval) return;
   const uint32_t elapsed = GetTickCount() - StartTick;
+  // long double is the x87's 64-bit significand: the quotient and the product round there,
+  // and only the stored float rounds to 24 bits, once.
   FPS = static_cast<float>(static_cast<long double>(FrameCount) / elapsed * 1000);
   FrameCount = 0;
   StartTick = GetTickCount();

@@ -5,6 +5,7 @@
 #include "platform/gl_loader.h"
 #include "platform/random.h"
 #include "render/gl_context.h"
+#include "render/text_overlay.h"
 
 TGLForm* GLForm = nullptr;
 PhysicsWorld* NewtonWorld = nullptr;
@@ -55,3 +56,9 @@ void TGLForm::FormDestroy(TObject*) {
 void TGLForm::FormKeyPress(TObject*, char& Key) {
   if (Key == kEscape) Close();
 }
+
+void TGLForm::BuildFont(const char* faceName) { FontBase = BuildGlyphLists(DC, faceName); }
+
+void TGLForm::PrintText(int32_t x, int32_t y, const std::string& text) { DrawTextAt(FontBase, x, y, text); }
+
+void TGLForm::RenderText() { DrawFrameRate(FontBase, FPS); }

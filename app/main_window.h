@@ -7,7 +7,7 @@
 #include "physics/physics_api.h"
 #include "platform/device_context.h"
 #include "platform/forms.h"
-#include "platform/wgl_context.h"
+#include "platform/glx_context.h"
 #include "timing/hi_res_timer.h"
 
 class TGLForm : public TForm {

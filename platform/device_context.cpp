@@ -4,23 +4,26 @@
 #include <vector>
 
 #include "platform/font_bitmaps.h"
-#include "platform/gl_api.h"
+#include "platform/glx_api.h"
+#include "platform/native_window.h"
+#include "platform/platform_state.h"
 
 namespace {
-// Live contexts, so a stale or foreign pointer is told apart without reading through it.
-std::vector<DeviceContext*> live;
-
-bool IsLive(HDC dc) { return dc != nullptr && std::find(live.begin(), live.end(), dc) != live.end(); }
+bool IsLive(HDC dc) {
+  const std::vector<DeviceContext*>& live = platformState.deviceContexts;
+  return dc != nullptr && std::find(live.begin(), live.end(), dc) != live.end();
+}
 }  // namespace
 
 HDC GetDC(HWND window) {
   if (window == nullptr) return nullptr;
-  live.push_back(new DeviceContext{window});
-  return live.back();
+  platformState.deviceContexts.push_back(new DeviceContext{window});
+  return platformState.deviceContexts.back();
 }
 
 int ReleaseDC(HWND window, HDC dc) {
   if (!IsLive(dc) || dc->window != window) return 0;
+  std::vector<DeviceContext*>& live = platformState.deviceContexts;
   live.erase(std::find(live.begin(), live.end(), dc));
   DeselectFont(dc);
   delete dc;
@@ -30,8 +33,8 @@ int ReleaseDC(HWND window, HDC dc) {
 uint32_t GetObjectType(HDC dc) { return IsLive(dc) ? OBJ_DC : 0; }
 
 bool SwapBuffers(HDC dc) {
-  if (!IsLive(dc) || dc->window->xid == None || gl.glXSwapBuffers == nullptr) return false;
-  gl.glXSwapBuffers(dc->window->display, dc->window->xid);
+  if (!IsLive(dc) || dc->window->xid == None || glx.glXSwapBuffers == nullptr) return false;
+  glx.glXSwapBuffers(dc->window->display, dc->window->xid);
   return true;
 }
 

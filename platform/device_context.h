@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "platform/native_window.h"
+#include "platform/handles.h"
 
 struct LogicalFont;
 
@@ -12,9 +12,10 @@ struct DeviceContext {
   LogicalFont* font = nullptr;  // selected by SelectObject
 };
 
-using HDC = DeviceContext*;
-
 constexpr uint32_t OBJ_DC = 1;
+
+// The operating-system error's text for a handle that is not a live device context.
+constexpr const char* kInvalidDeviceContext = "The device context is not valid.";
 
 HDC GetDC(HWND window);
 // 1 when dc was the window's live context, 0 otherwise.

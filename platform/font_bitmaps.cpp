@@ -15,14 +15,13 @@
 
 #include "platform/builtin_font.h"
 #include "platform/gl_api.h"
+#include "platform/platform_state.h"
 
 namespace {
 
-// Live fonts, so a stale or foreign handle is refused without reading through it.
-std::vector<LogicalFont*> liveFonts;
-
 bool IsLive(HFONT font) {
-  return font != nullptr && std::find(liveFonts.begin(), liveFonts.end(), font) != liveFonts.end();
+  const std::vector<LogicalFont*>& fonts = platformState.fonts;
+  return font != nullptr && std::find(fonts.begin(), fonts.end(), font) != fonts.end();
 }
 
 // Undoes one selection; returns the font while it is still a live handle.
@@ -141,9 +140,9 @@ GlyphBitmap BuiltinBitmap(uint32_t code) {
 // A font mapper always finds some face; where fontconfig finds none at all, the built-in
 // font stands in.
 std::vector<GlyphBitmap> BuiltinGlyphs(uint32_t first, uint32_t count) {
-  static bool told = false;
-  if (!told) std::fputs("quendrel: no font found; text is drawn in the built-in bitmap font.\n", stderr);
-  told = true;
+  if (!platformState.builtinFontAnnounced)
+    std::fputs("quendrel: no font found; text is drawn in the built-in bitmap font.\n", stderr);
+  platformState.builtinFontAnnounced = true;
   std::vector<GlyphBitmap> glyphs;
   for (uint32_t code = first; code < first + count; ++code) glyphs.push_back(BuiltinBitmap(code));
   return glyphs;
@@ -196,10 +195,10 @@ HFONT CreateFontA(int32_t height, int32_t width, int32_t escapement, int32_t ori
                   uint32_t italic, uint32_t underline, uint32_t strikeOut, uint32_t charSet,
                   uint32_t outputPrecision, uint32_t clipPrecision, uint32_t quality, uint32_t pitchAndFamily,
                   const char* faceName) {
-  liveFonts.push_back(new LogicalFont{height, width, escapement, orientation, weight, italic, underline, strikeOut,
+  platformState.fonts.push_back(new LogicalFont{height, width, escapement, orientation, weight, italic, underline, strikeOut,
                                       charSet, outputPrecision, clipPrecision, quality, pitchAndFamily,
                                       faceName != nullptr ? faceName : "", 0, false});
-  return liveFonts.back();
+  return platformState.fonts.back();
 }
 
 HFONT SelectObject(HDC dc, HFONT font) {
@@ -217,7 +216,7 @@ void DeselectFont(HDC dc) {
 
 bool DeleteObject(HFONT font) {
   if (!IsLive(font)) return false;
-  liveFonts.erase(std::find(liveFonts.begin(), liveFonts.end(), font));
+  platformState.fonts.erase(std::find(platformState.fonts.begin(), platformState.fonts.end(), font));
   if (font->selections > 0)
     font->deleted = true;
   else

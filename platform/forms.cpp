@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "platform/message_box.h"
-#include "platform/x_errors.h"
+#include "platform/platform_state.h"
 
 namespace {
 TApplication theApplication;
@@ -34,8 +34,7 @@ void TForm::Close() { Application->Terminate(); }
 void TApplication::Initialize() {
   terminated_ = false;
   OnIdle = nullptr;
-  display_ = XOpenDisplay(nullptr);
-  if (display_ == nullptr) {
+  if (!StartPlatform()) {
     // Xlib does not say which of the two it was.
     std::fprintf(stderr,
                  "quendrel: cannot open the X display \"%s\": no X server is running there, or it refused the "
@@ -43,8 +42,9 @@ void TApplication::Initialize() {
                  XDisplayName(nullptr));
     std::exit(1);
   }
-  InstallXErrorHandler();
 }
+
+Display* TApplication::XDisplay() const { return platformState.display; }
 
 template <class Handler>
 void TApplication::Guarded(Handler&& handler) {
@@ -62,18 +62,20 @@ void TApplication::AddForm(TForm* form) {
 
 void TApplication::Run() {
   if (!forms_.empty()) ShowNativeWindow(forms_.front()->Handle());
+  Display* display = platformState.display;
   while (!terminated_) {
-    if (XPending(display_)) {
+    if (XPending(display)) {
       XEvent event;
-      XNextEvent(display_, &event);
+      XNextEvent(display, &event);
       Dispatch(event);
       continue;
     }
     bool done = true;
     if (OnIdle) Guarded([&] { OnIdle(this, done); });
     if (done && !terminated_) {
+      // Blocks until an event arrives but leaves it queued: the next turn dispatches it.
       XEvent next;
-      XPeekEvent(display_, &next);
+      XPeekEvent(display, &next);
     }
   }
   DestroyForms();
@@ -83,7 +85,8 @@ void TApplication::Terminate() { terminated_ = true; }
 
 void TApplication::ShowException(const std::exception& error) {
   const Window owner = !forms_.empty() && forms_.front()->window_ ? forms_.front()->window_->xid : None;
-  ShowErrorBox(display_ ? DisplayString(display_) : nullptr, owner, kApplicationTitle, error.what());
+  Display* display = platformState.display;
+  ShowErrorBox(display ? DisplayString(display) : nullptr, owner, kApplicationTitle, error.what());
 }
 
 TForm* TApplication::FormOf(Window xid) const {
@@ -136,6 +139,5 @@ void TApplication::DestroyForms() {
     forms_.pop_back();
     delete form;
   }
-  XCloseDisplay(display_);
-  display_ = nullptr;
+  StopPlatform();
 }

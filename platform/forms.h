@@ -9,6 +9,7 @@
 #include <functional>
 #include <vector>
 
+#include "platform/handles.h"
 #include "platform/native_window.h"
 
 class TObject {
@@ -64,7 +65,8 @@ class TApplication : public TObject {
   // The error box for an error that escaped a handler.
   void ShowException(const std::exception& error);
 
-  Display* XDisplay() const { return display_; }
+  // The connection the application started (platform/platform_state.h).
+  Display* XDisplay() const;
 
   TIdleEvent OnIdle;
 
@@ -76,7 +78,6 @@ class TApplication : public TObject {
   template <class Handler>
   void Guarded(Handler&& handler);
 
-  Display* display_ = nullptr;
   std::vector<TForm*> forms_;
   bool terminated_ = false;
 };

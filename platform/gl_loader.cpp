@@ -5,9 +5,12 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/gl_api.h"
+#include "platform/device_context.h"
+#include "platform/glx_api.h"
+#include "platform/glx_context.h"
 #include "platform/os_error.h"
 #include "platform/pixel_format.h"
+#include "platform/platform_state.h"
 
 namespace {
 
@@ -17,11 +20,12 @@ struct EntryPoint {
 };
 
 #define GL_ENTRY(name) EntryPoint{#name, reinterpret_cast<void**>(&gl.name)}
+#define GLX_ENTRY(name) EntryPoint{#name, reinterpret_cast<void**>(&glx.name)}
 
 const EntryPoint kGlxEntryPoints[] = {
-    GL_ENTRY(glXQueryExtension),   GL_ENTRY(glXGetFBConfigs),       GL_ENTRY(glXGetFBConfigAttrib),
-    GL_ENTRY(glXGetVisualFromFBConfig), GL_ENTRY(glXCreateNewContext), GL_ENTRY(glXMakeContextCurrent),
-    GL_ENTRY(glXDestroyContext),   GL_ENTRY(glXSwapBuffers),
+    GLX_ENTRY(glXQueryExtension),   GLX_ENTRY(glXGetFBConfigs),       GLX_ENTRY(glXGetFBConfigAttrib),
+    GLX_ENTRY(glXGetVisualFromFBConfig), GLX_ENTRY(glXCreateNewContext), GLX_ENTRY(glXMakeContextCurrent),
+    GLX_ENTRY(glXDestroyContext),   GLX_ENTRY(glXSwapBuffers),
 };
 
 const EntryPoint kGluEntryPoints[] = {GL_ENTRY(gluPerspective)};
@@ -37,16 +41,9 @@ const EntryPoint kGlEntryPoints[] = {
 };
 
 #undef GL_ENTRY
+#undef GLX_ENTRY
 
-struct Library {
-  std::string name;
-  void* handle = nullptr;
-  std::string loadError;
-};
-
-Library glLibrary, gluLibrary;
-
-void Open(Library& library, const char* name, const char* kind) {
+void Open(LoadedLibrary& library, const char* name, const char* kind) {
   library.name = name;
   library.handle = dlopen(name, RTLD_NOW | RTLD_LOCAL);
   library.loadError.clear();
@@ -55,7 +52,7 @@ void Open(Library& library, const char* name, const char* kind) {
 }
 
 template <size_t N>
-void Resolve(const Library& library, const EntryPoint (&entries)[N]) {
+void Resolve(const LoadedLibrary& library, const EntryPoint (&entries)[N]) {
   for (const EntryPoint& entry : entries) *entry.slot = library.handle ? dlsym(library.handle, entry.name) : nullptr;
 }
 
@@ -68,6 +65,8 @@ void ListUnresolved(const EntryPoint (&entries)[N], std::string& names) {
 }  // namespace
 
 bool LoadGLLibraries(const char* glLibraryName, const char* gluLibraryName) {
+  LoadedLibrary& glLibrary = platformState.glLibrary;
+  LoadedLibrary& gluLibrary = platformState.gluLibrary;
   Open(glLibrary, glLibraryName, "OpenGL");
   Open(gluLibrary, gluLibraryName, "GLU");
   Resolve(glLibrary, kGlxEntryPoints);
@@ -75,7 +74,7 @@ bool LoadGLLibraries(const char* glLibraryName, const char* gluLibraryName) {
   return glLibrary.handle != nullptr;
 }
 
-const std::string& GLLibraryLoadError() { return glLibrary.loadError; }
+const std::string& GLLibraryLoadError() { return platformState.glLibrary.loadError; }
 
 HGLRC CreateGLContext(HDC dc, TRCOptions options, int32_t colorBits, int32_t depthBits, int32_t stencilBits,
                       int32_t accumBits, int32_t auxBuffers, int32_t layer) {
@@ -93,7 +92,7 @@ HGLRC CreateGLContext(HDC dc, TRCOptions options, int32_t colorBits, int32_t dep
   request.iLayerType = static_cast<uint8_t>(layer);
 
   if (GetObjectType(dc) == 0) {
-    SetLastError(EINVAL, "The device context is not valid.");
+    SetLastError(EINVAL, kInvalidDeviceContext);
     RaiseLastOSError();
   }
   request.dwFlags |= PFD_DRAW_TO_WINDOW;
@@ -110,10 +109,10 @@ void ActivateGLContext(HDC dc, HGLRC rc) {
   Assert(dc != nullptr, "DC must not be 0");
   Assert(rc != nullptr, "RC must not be 0");
   if (!wglMakeCurrent(dc, rc)) RaiseLastOSError();
-  Resolve(glLibrary, kGlEntryPoints);
+  Resolve(platformState.glLibrary, kGlEntryPoints);
 
-  if (!gluLibrary.loadError.empty()) {
-    SetLastError(ELIBACC, gluLibrary.loadError);
+  if (!platformState.gluLibrary.loadError.empty()) {
+    SetLastError(ELIBACC, platformState.gluLibrary.loadError);
     RaiseLastOSError();
   }
   std::string missing;

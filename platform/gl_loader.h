@@ -5,8 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/device_context.h"
-#include "platform/wgl_context.h"
+#include "platform/handles.h"
 
 using TRCOptions = uint32_t;
 constexpr TRCOptions opDoubleBuffered = 1;

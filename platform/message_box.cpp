@@ -10,6 +10,8 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/x_properties.h"
+
 namespace {
 
 constexpr int kMargin = 16;
@@ -45,12 +47,6 @@ int TextWidth(const Box& box, const std::string& text) {
   return extents.xOff;
 }
 
-unsigned long NamedPixel(Display* display, const char* name) {
-  XColor exact, screen;
-  XAllocNamedColor(display, DefaultColormap(display, DefaultScreen(display)), name, &screen, &exact);
-  return screen.pixel;
-}
-
 void Layout(Box& box) {
   box.lineHeight = box.font->ascent + box.font->descent + 2;
   int textWidth = 0;
@@ -81,21 +77,17 @@ bool OnButton(const Box& box, int x, int y) {
   return x >= box.buttonX && x < box.buttonX + kButtonWidth && y >= box.buttonY && y < box.buttonY + kButtonHeight;
 }
 
-void SetDialogProperties(Box& box, Window owner, const std::string& title, Atom deleteWindow) {
+void SetDialogProperties(Box& box, Window owner, const std::string& title, const XAtoms& atoms) {
   Display* display = box.display;
-  XStoreName(display, box.window, title.c_str());
-  XChangeProperty(display, box.window, XInternAtom(display, "_NET_WM_NAME", False),
-                  XInternAtom(display, "UTF8_STRING", False), 8, PropModeReplace,
-                  reinterpret_cast<const unsigned char*>(title.data()), static_cast<int>(title.size()));
+  SetCaption(display, box.window, title, atoms);
   XClassHint classHint{const_cast<char*>("quendrel"), const_cast<char*>("QuendrelError")};
   XSetClassHint(display, box.window, &classHint);
-  const Atom dialog = XInternAtom(display, "_NET_WM_WINDOW_TYPE_DIALOG", False);
-  XChangeProperty(display, box.window, XInternAtom(display, "_NET_WM_WINDOW_TYPE", False), XA_ATOM, 32,
-                  PropModeReplace, reinterpret_cast<const unsigned char*>(&dialog), 1);
-  const Atom modal = XInternAtom(display, "_NET_WM_STATE_MODAL", False);
-  XChangeProperty(display, box.window, XInternAtom(display, "_NET_WM_STATE", False), XA_ATOM, 32, PropModeReplace,
-                  reinterpret_cast<const unsigned char*>(&modal), 1);
+  XChangeProperty(display, box.window, atoms.netWmWindowType, XA_ATOM, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(&atoms.netWmWindowTypeDialog), 1);
+  XChangeProperty(display, box.window, atoms.netWmState, XA_ATOM, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(&atoms.netWmStateModal), 1);
   if (owner != None) XSetTransientForHint(display, box.window, owner);
+  Atom deleteWindow = atoms.wmDeleteWindow;
   XSetWMProtocols(display, box.window, &deleteWindow, 1);
   XSizeHints hints{};
   hints.flags = PMinSize | PMaxSize;
@@ -152,13 +144,14 @@ void ShowErrorBox(const char* displayName, Window owner, const std::string& titl
   Layout(box);
   // On a colormapped screen (8 bits) Xft draws its text over a colour allocated later as
   // solid bars; over white, one of the colours the screen starts with, it draws it right.
-  box.face = DefaultVisual(display, screen)->c_class == TrueColor ? NamedPixel(display, "#F0F0F0")
+  const Colormap colormap = DefaultColormap(display, screen);
+  box.face = DefaultVisual(display, screen)->c_class == TrueColor ? NamedPixel(display, colormap, kButtonFaceColour)
                                                                   : WhitePixel(display, screen);
-  box.shadow = NamedPixel(display, "#808080");
+  box.shadow = NamedPixel(display, colormap, "#808080");
   box.window = XCreateSimpleWindow(display, RootWindow(display, screen), 0, 0, box.width, box.height, 0, 0, box.face);
   XSelectInput(display, box.window, ExposureMask | KeyPressMask | ButtonReleaseMask | StructureNotifyMask);
-  const Atom deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
-  SetDialogProperties(box, owner, title, deleteWindow);
+  const XAtoms atoms = InternAtoms(display);
+  SetDialogProperties(box, owner, title, atoms);
   box.gc = XCreateGC(display, box.window, 0, nullptr);
   box.draw = XftDrawCreate(display, box.window, DefaultVisual(display, screen), DefaultColormap(display, screen));
   XftColorAllocName(display, DefaultVisual(display, screen), DefaultColormap(display, screen), "black", &box.text);
@@ -167,7 +160,7 @@ void ShowErrorBox(const char* displayName, Window owner, const std::string& titl
   XMoveWindow(display, box.window, (DisplayWidth(display, screen) - box.width) / 2,
               (DisplayHeight(display, screen) - box.height) / 2);
   XMapRaised(display, box.window);
-  RunBox(box, deleteWindow);
+  RunBox(box, atoms.wmDeleteWindow);
 
   XftColorFree(display, DefaultVisual(display, screen), DefaultColormap(display, screen), &box.text);
   XftDrawDestroy(box.draw);

@@ -5,32 +5,26 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <vector>
 
+#include "platform/platform_state.h"
 #include "platform/window_icon.h"
 #include "platform/x_errors.h"
+#include "platform/x_properties.h"
 
 namespace {
 
 constexpr long kEventMask = KeyPressMask | StructureNotifyMask | PropertyChangeMask | ExposureMask;
 constexpr auto kFrameExtentsWait = std::chrono::milliseconds(500);
-constexpr const char* kButtonFace = "#F0F0F0";
 // Each size drawn as itself: a window manager scaling the largest down blurs its thin lines.
 constexpr int kIconSizes[] = {16, 32, 48};
 
 struct FrameExtents {
   long left = 0, right = 0, top = 0, bottom = 0;
 };
-
-Atom Intern(Display* display, const char* name) { return XInternAtom(display, name, False); }
-
-unsigned long ButtonFacePixel(Display* display, Colormap colormap) {
-  XColor exact, screen;
-  if (XAllocNamedColor(display, colormap, kButtonFace, &screen, &exact)) return screen.pixel;
-  return 0;
-}
 
 void SetSizeHints(NativeWindow* window, int clientWidth, int clientHeight) {
   XSizeHints hints{};
@@ -50,22 +44,18 @@ void SetIcon(NativeWindow* window) {
     icons.push_back(size);
     for (const uint32_t pixel : DrawWindowIcon(size)) icons.push_back(pixel);
   }
-  XChangeProperty(window->display, window->xid, Intern(window->display, "_NET_WM_ICON"), XA_CARDINAL, 32,
+  XChangeProperty(window->display, window->xid, platformState.atoms.netWmIcon, XA_CARDINAL, 32,
                   PropModeReplace, reinterpret_cast<const unsigned char*>(icons.data()),
                   static_cast<int>(icons.size()));
 }
 
 void SetProperties(NativeWindow* window) {
   Display* display = window->display;
-  const std::string& caption = window->settings.caption;
-  XStoreName(display, window->xid, caption.c_str());
-  XChangeProperty(display, window->xid, Intern(display, "_NET_WM_NAME"), Intern(display, "UTF8_STRING"), 8,
-                  PropModeReplace, reinterpret_cast<const unsigned char*>(caption.data()),
-                  static_cast<int>(caption.size()));
+  SetCaption(display, window->xid, window->settings.caption, platformState.atoms);
   XClassHint classHint{const_cast<char*>("quendrel"), const_cast<char*>("Quendrel")};
   XSetClassHint(display, window->xid, &classHint);
   const long pid = getpid();
-  XChangeProperty(display, window->xid, Intern(display, "_NET_WM_PID"), XA_CARDINAL, 32, PropModeReplace,
+  XChangeProperty(display, window->xid, platformState.atoms.netWmPid, XA_CARDINAL, 32, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(&pid), 1);
   XSetWMProtocols(display, window->xid, &window->wmDeleteWindow, 1);
   SetIcon(window);
@@ -75,7 +65,7 @@ void SetProperties(NativeWindow* window) {
 Window CreateXWindow(NativeWindow* window, Visual* visual, int depth, Colormap colormap) {
   XSetWindowAttributes attributes{};
   attributes.event_mask = kEventMask;
-  attributes.background_pixel = ButtonFacePixel(window->display, colormap);
+  attributes.background_pixel = NamedPixel(window->display, colormap, kButtonFaceColour);
   attributes.border_pixel = 0;
   attributes.colormap = colormap;
   return XCreateWindow(window->display, RootWindow(window->display, window->screen), window->settings.left,
@@ -84,37 +74,16 @@ Window CreateXWindow(NativeWindow* window, Visual* visual, int depth, Colormap c
 }
 
 bool WindowManagerSupports(Display* display, int screen, Atom feature) {
-  Atom type;
-  int format;
-  unsigned long count, remaining;
-  unsigned char* data = nullptr;
-  if (XGetWindowProperty(display, RootWindow(display, screen), Intern(display, "_NET_SUPPORTED"), 0, 4096, False,
-                         XA_ATOM, &type, &format, &count, &remaining, &data) != Success ||
-      data == nullptr)
-    return false;
-  const Atom* atoms = reinterpret_cast<const Atom*>(data);
-  bool found = false;
-  for (unsigned long i = 0; i < count && !found; ++i) found = atoms[i] == feature;
-  XFree(data);
-  return found;
+  const std::vector<long> supported =
+      ReadProperty32(display, RootWindow(display, screen), platformState.atoms.netSupported, XA_ATOM, 4096);
+  return std::find(supported.begin(), supported.end(), static_cast<long>(feature)) != supported.end();
 }
 
 bool ReadFrameExtents(Display* display, Window xid, Atom property, FrameExtents& extents) {
-  Atom type;
-  int format;
-  unsigned long count, remaining;
-  unsigned char* data = nullptr;
-  if (XGetWindowProperty(display, xid, property, 0, 4, False, XA_CARDINAL, &type, &format, &count, &remaining,
-                         &data) != Success ||
-      data == nullptr)
-    return false;
-  const bool complete = count == 4 && format == 32;
-  if (complete) {
-    const long* values = reinterpret_cast<const long*>(data);
-    extents = {values[0], values[1], values[2], values[3]};
-  }
-  XFree(data);
-  return complete;
+  const std::vector<long> values = ReadProperty32(display, xid, property, XA_CARDINAL, 4);
+  if (values.size() != 4) return false;
+  extents = {values[0], values[1], values[2], values[3]};
+  return true;
 }
 
 Bool IsPropertyChange(Display*, XEvent* event, XPointer arg) {
@@ -127,8 +96,8 @@ Bool IsPropertyChange(Display*, XEvent* event, XPointer arg) {
 // manager that answers, there is no frame.
 FrameExtents RequestFrameExtents(NativeWindow* window) {
   Display* display = window->display;
-  const Atom request = Intern(display, "_NET_REQUEST_FRAME_EXTENTS");
-  const Atom property = Intern(display, "_NET_FRAME_EXTENTS");
+  const Atom request = platformState.atoms.netRequestFrameExtents;
+  const Atom property = platformState.atoms.netFrameExtents;
   FrameExtents extents;
   if (!WindowManagerSupports(display, window->screen, request)) return extents;
 
@@ -166,8 +135,8 @@ NativeWindow* CreateNativeWindow(Display* display, const WindowSettings& setting
   window->settings = settings;
   window->clientWidth = settings.width;
   window->clientHeight = settings.height;
-  window->wmProtocols = Intern(display, "WM_PROTOCOLS");
-  window->wmDeleteWindow = Intern(display, "WM_DELETE_WINDOW");
+  window->wmProtocols = platformState.atoms.wmProtocols;
+  window->wmDeleteWindow = platformState.atoms.wmDeleteWindow;
   window->xid = CreateXWindow(window, DefaultVisual(display, window->screen), window->screenDepth,
                               DefaultColormap(display, window->screen));
   SetProperties(window);

@@ -24,8 +24,7 @@ struct NativeWindow {
   WindowSettings settings;
 };
 
-using HWND = NativeWindow*;
-
+// Takes its atoms from the started platform (platform/platform_state.h).
 NativeWindow* CreateNativeWindow(Display* display, const WindowSettings& settings);
 // Re-creates the still unmapped window on another visual. False, with the operating-system
 // error set, when the server refuses.

@@ -2,23 +2,21 @@
 
 #include <utility>
 
-namespace {
-uint32_t lastCode = 0;
-std::string lastText;
-}  // namespace
+#include "platform/platform_state.h"
 
 void SetLastError(uint32_t code, std::string text) {
-  lastCode = code;
-  lastText = std::move(text);
+  platformState.lastErrorCode = code;
+  platformState.lastErrorText = std::move(text);
 }
 
-uint32_t GetLastError() { return lastCode; }
+uint32_t GetLastError() { return platformState.lastErrorCode; }
 
-const std::string& GetLastErrorText() { return lastText; }
+const std::string& GetLastErrorText() { return platformState.lastErrorText; }
 
 void RaiseLastOSError() {
-  if (lastCode == 0) throw EOSError(0, "A call to an OS function failed");
-  throw EOSError(lastCode, "System Error. Code: " + std::to_string(lastCode) + ".\n" + lastText);
+  const uint32_t code = platformState.lastErrorCode;
+  if (code == 0) throw EOSError(0, "A call to an OS function failed");
+  throw EOSError(code, "System Error. Code: " + std::to_string(code) + ".\n" + platformState.lastErrorText);
 }
 
 void Assert(bool condition, const char* message, std::source_location where) {

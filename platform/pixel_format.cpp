@@ -8,8 +8,9 @@
 #include <vector>
 
 #include "platform/gl_loader.h"
+#include "platform/glx_context.h"
+#include "platform/native_window.h"
 #include "platform/os_error.h"
-#include "platform/wgl_context.h"
 
 namespace {
 
@@ -43,12 +44,12 @@ struct ConfigList {
 
 bool ListConfigs(HDC dc, ConfigList& list) {
   if (GetObjectType(dc) != OBJ_DC) {
-    SetLastError(EINVAL, "The device context is not valid.");
+    SetLastError(EINVAL, kInvalidDeviceContext);
     return false;
   }
   Display* display = dc->window->display;
-  if (gl.glXQueryExtension == nullptr || gl.glXGetFBConfigs == nullptr || gl.glXGetFBConfigAttrib == nullptr ||
-      gl.glXGetVisualFromFBConfig == nullptr) {
+  if (glx.glXQueryExtension == nullptr || glx.glXGetFBConfigs == nullptr || glx.glXGetFBConfigAttrib == nullptr ||
+      glx.glXGetVisualFromFBConfig == nullptr) {
     const std::string& loadError = GLLibraryLoadError();
     const char* cause =
         loadError.empty() ? "the OpenGL library lacks GLX functions" : "the OpenGL library could not be loaded";
@@ -56,11 +57,11 @@ bool ListConfigs(HDC dc, ConfigList& list) {
     return false;
   }
   int errorBase, eventBase;
-  if (!gl.glXQueryExtension(display, &errorBase, &eventBase)) {
+  if (!glx.glXQueryExtension(display, &errorBase, &eventBase)) {
     SetContextFailure(ENOSYS, display, "the display has no GLX extension");
     return false;
   }
-  list.configs = gl.glXGetFBConfigs(display, dc->window->screen, &list.count);
+  list.configs = glx.glXGetFBConfigs(display, dc->window->screen, &list.count);
   if (list.configs == nullptr) list.count = 0;
   return true;
 }
@@ -68,7 +69,7 @@ bool ListConfigs(HDC dc, ConfigList& list) {
 FramebufferTraits TraitsOf(Display* display, GLXFBConfig config) {
   auto attribute = [&](int name) {
     int value = 0;
-    gl.glXGetFBConfigAttrib(display, config, name, &value);
+    glx.glXGetFBConfigAttrib(display, config, name, &value);
     return value;
   };
   FramebufferTraits traits{};
@@ -85,7 +86,7 @@ FramebufferTraits TraitsOf(Display* display, GLXFBConfig config) {
   traits.auxBuffers = attribute(GLX_AUX_BUFFERS);
   traits.samples = attribute(GLX_SAMPLES);
   traits.trueColor = attribute(GLX_X_VISUAL_TYPE) == GLX_TRUE_COLOR;
-  if (XVisualInfo* visual = gl.glXGetVisualFromFBConfig(display, config)) {
+  if (XVisualInfo* visual = glx.glXGetVisualFromFBConfig(display, config)) {
     traits.hasVisual = true;
     traits.visualDepth = visual->depth;
     XFree(visual);
@@ -125,7 +126,7 @@ int GetPixelFormat(HDC dc) { return GetObjectType(dc) == OBJ_DC ? dc->window->pi
 
 bool SetPixelFormat(HDC dc, int format, const PixelFormatDescriptor*) {
   if (GetObjectType(dc) != OBJ_DC) {
-    SetLastError(EINVAL, "The device context is not valid.");
+    SetLastError(EINVAL, kInvalidDeviceContext);
     return false;
   }
   NativeWindow* window = dc->window;
@@ -137,7 +138,7 @@ bool SetPixelFormat(HDC dc, int format, const PixelFormatDescriptor*) {
   }
   GLXFBConfig config = FramebufferConfigOf(dc, format);
   if (config == nullptr) return false;
-  XVisualInfo* visual = gl.glXGetVisualFromFBConfig(window->display, config);
+  XVisualInfo* visual = glx.glXGetVisualFromFBConfig(window->display, config);
   if (visual == nullptr) {
     SetLastError(EINVAL, "Pixel format " + std::to_string(format) + " has no X visual.");
     return false;

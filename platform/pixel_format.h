@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "platform/device_context.h"
-#include "platform/gl_api.h"
+#include "platform/glx_api.h"
 
 struct PixelFormatDescriptor {
   uint16_t nSize;

@@ -4,13 +4,9 @@
 #include <string>
 
 #include "platform/os_error.h"
+#include "platform/platform_state.h"
 
 namespace {
-
-bool checking = false;
-bool failed = false;
-unsigned char failedCode = 0;
-std::string failedText;
 
 std::string DescribeXError(Display* display, const XErrorEvent& event) {
   char text[256];
@@ -25,11 +21,11 @@ std::string DescribeXError(Display* display, const XErrorEvent& event) {
 
 int RecordXError(Display* display, XErrorEvent* event) {
   const std::string description = DescribeXError(display, *event);
-  if (checking) {
-    if (!failed) {
-      failed = true;
-      failedCode = event->error_code;
-      failedText = description;
+  if (platformState.checkingXErrors) {
+    if (!platformState.xErrorSeen) {
+      platformState.xErrorSeen = true;
+      platformState.xErrorCode = event->error_code;
+      platformState.xErrorText = description;
     }
   } else {
     std::fprintf(stderr, "quendrel: %s\n", description.c_str());
@@ -42,13 +38,13 @@ int RecordXError(Display* display, XErrorEvent* event) {
 void InstallXErrorHandler() { XSetErrorHandler(RecordXError); }
 
 void BeginCheckedXRequests() {
-  checking = true;
-  failed = false;
+  platformState.checkingXErrors = true;
+  platformState.xErrorSeen = false;
 }
 
 bool EndCheckedXRequests(Display* display) {
   XSync(display, False);
-  checking = false;
-  if (failed) SetLastError(failedCode, failedText);
-  return !failed;
+  platformState.checkingXErrors = false;
+  if (platformState.xErrorSeen) SetLastError(platformState.xErrorCode, platformState.xErrorText);
+  return !platformState.xErrorSeen;
 }

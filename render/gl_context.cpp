@@ -1,5 +1,7 @@
 #include "render/gl_context.h"
 
+#include "platform/gl_api.h"
+
 HGLRC CreateMainWindowContext(HDC dc) { return CreateGLContext(dc, opDoubleBuffered, 32, 24, 0, 0, 0, 0); }
 
 void SetFixedRenderState() {

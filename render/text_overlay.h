@@ -1,11 +1,17 @@
-// The frame-rate overlay: glyph lists built from a font, text drawn through them, and the
-// number format of the readout. The drawing methods belong to TGLForm (app/main_window.h).
+// The frame-rate overlay: glyph lists built from a font, and text drawn through them. The
+// main window's BuildFont, PrintText and RenderText call these with its own fields.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
-// value in the general format: rounded half up to 15 significant digits, trailing zeros
-// dropped, the separator only before a remaining fraction; plain notation from 0.0001 up to
-// below 10^15, otherwise one digit, the fraction and "E" with the exponent (3.0517578125E-5).
-// Zero of either sign reads "0"; infinities read "INF" and "-INF", a NaN "NAN".
-std::string FormatFloatGeneral(float value, char decimalSeparator);
+#include "platform/device_context.h"
+
+// Makes 256 glyph lists, one per 8-bit character code, from the face at a 12-pixel cell
+// through dc; returns the first list.
+uint32_t BuildGlyphLists(HDC dc, const char* faceName);
+// Draws text through the lists from fontBase with its baseline starting at raster position
+// (x, y); the list base is restored afterwards.
+void DrawTextAt(uint32_t fontBase, int32_t x, int32_t y, const std::string& text);
+// The readout "<fps> fps" in the top-left corner of a 640 by 480 overlay space.
+void DrawFrameRate(uint32_t fontBase, float fps);

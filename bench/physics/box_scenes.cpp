@@ -5,7 +5,8 @@
 
 #include "physics/scene.h"
 #include "platform/random.h"
-#include "tests/physics/body_probe.h"
+#include "tests/support/physics/body_probe.h"
+#include "tests/support/physics/test_bodies.h"
 
 namespace {
 
@@ -58,15 +59,12 @@ SceneSpec DemoScene(uint32_t seed) {
 PhysicsWorld* BuildThroughLibrary(const SceneSpec& scene) {
   PhysicsWorld* world = NewtonCreate(nullptr, nullptr);
   for (const BoxSpec& box : scene.boxes) {
-    PhysicsShape* shape = NewtonCreateBox(world, box.edges[0], box.edges[1], box.edges[2], nullptr);
-    PhysicsBody* body = NewtonCreateBody(world, shape);
-    NewtonReleaseCollision(world, shape);
+    PhysicsBody* body = AddBox(world, {box.edges[0], box.edges[1], box.edges[2]});
     if (box.mass > 0) {
       NewtonBodySetMassMatrix(body, box.mass, box.inertia, box.inertia, box.inertia);
       NewtonBodySetForceAndTorqueCallback(body, ApplyGravity);
     }
-    const PhysicsReal matrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, box.position[0], box.position[1], box.position[2], 1};
-    NewtonBodySetMatrix(body, matrix);
+    PlaceAt(body, {box.position[0], box.position[1], box.position[2]});
   }
   const int32_t group = NewtonMaterialGetDefaultGroupID(world);
   NewtonMaterialSetDefaultElasticity(world, group, group, scene.elasticity);

@@ -3,8 +3,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/newton/solver_setup.h"
-#include "platform/newton/substepping.h"
+#include "newton/solver_setup.h"
+#include "newton/substepping.h"
 
 namespace {
 constexpr btScalar kGravity = 10;

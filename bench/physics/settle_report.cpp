@@ -12,8 +12,8 @@
 #include "physics/physics_api.h"
 #include "physics/scene.h"
 #include "platform/random.h"
-#include "tests/physics/pace_probe.h"
-#include "tests/physics/scene_watch.h"
+#include "tests/support/physics/pace_probe.h"
+#include "tests/support/physics/scene_watch.h"
 
 namespace {
 

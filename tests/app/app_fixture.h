@@ -44,7 +44,7 @@ class MainWindowOnFakes : public testing::Test {
     Application->Initialize();
     LogHandleChanges();
     WatchCallLog(LogHandleChanges);
-    CallLog().clear();
+    ClearCallLog();
   }
   void TearDown() override {
     if (GLForm != nullptr) Application->Run();
@@ -62,11 +62,6 @@ class MainWindowOnFakes : public testing::Test {
     Application->Run();
     GLForm = nullptr;
     LogHandleChanges();
-  }
-
-  std::vector<std::string> LogFrom(const std::string& first) const {
-    const auto start = std::find(CallLog().begin(), CallLog().end(), first);
-    return std::vector<std::string>(start, CallLog().end());
   }
 
   RecordingGL gl_;

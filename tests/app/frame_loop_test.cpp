@@ -12,7 +12,7 @@ class FramePass : public MainWindowOnFakes {
   void SetUp() override {
     MainWindowOnFakes::SetUp();
     Create();
-    CallLog().clear();
+    ClearCallLog();
   }
 
   bool Pass() {
@@ -44,8 +44,8 @@ TEST_F(FramePass, DrawsPresentsThenStepsTheWorldItDrew) {
 TEST_F(FramePass, TheNextPassUsesTheNewClientSize) {
   fake_shell::SetClientSize(640, 480);
   Pass();
-  EXPECT_THAT(LogFrom("glViewport(0,0,640,480)"), testing::Contains("gluPerspective(60,1.3333333333333333,1,256)"));
-  CallLog().clear();
+  EXPECT_THAT(CallLogFrom("glViewport(0,0,640,480)"), testing::Contains("gluPerspective(60,1.3333333333333333,1,256)"));
+  ClearCallLog();
   fake_shell::SetClientSize(300, 0);
   Pass();
   EXPECT_THAT(CallLog(), testing::Contains("glViewport(0,0,300,0)"));

@@ -10,8 +10,7 @@ using testing::StartsWith;
 
 TEST_F(MainWindowOnFakes, CreationRunsItsStepsInOrder) {
   Create();
-  const std::vector<std::string> start(CallLog().begin(), CallLog().begin() + 18);
-  EXPECT_THAT(start, ElementsAre("LoadGLLibraries(libGL.so.1,libGLU.so.1)", "Randomize", "GetDC",
+  EXPECT_THAT(CallLogUntil("NewtonCreateBox(10,0.1,10,null)=shape1"), ElementsAre("LoadGLLibraries(libGL.so.1,libGLU.so.1)", "Randomize", "GetDC",
                                  "CreateGLContext(dc,1,32,24,0,0,0,0)", "ActivateGLContext", "glEnable(0xB71)",
                                  "glDepthFunc(0x201)", "glClearColor(0,0,0,0)", "glGenLists(256)",
                                  "CreateFontA(12,0,0,0,500,0,0,0,0,4,0,4,0,MS Sans Serif)", "SelectObject",
@@ -32,7 +31,7 @@ TEST_F(MainWindowOnFakes, CreationRunsItsStepsInOrder) {
 
 TEST_F(MainWindowOnFakes, TeardownReleasesInOrder) {
   Create();
-  CallLog().clear();
+  ClearCallLog();
   Destroy();
   EXPECT_THAT(CallLog(), ElementsAre("NewtonDestroy", "Timer freed", "DeactivateGLContext", "wglDeleteContext(rc)",
                                      "ReleaseDC(dc)", "ChangeDisplaySettingsA(null,0)"));
@@ -43,14 +42,14 @@ TEST_F(MainWindowOnFakes, TeardownReleasesInOrder) {
 TEST_F(MainWindowOnFakes, FailedContextStopsCreationAndTeardownSkipsWhatWasNeverMade) {
   fake_shell::FailContextCreation(true);
   Create();
-  EXPECT_THAT(LogFrom("CreateGLContext(dc,1,32,24,0,0,0,0)"),
-              ElementsAre("CreateGLContext(dc,1,32,24,0,0,0,0)", "ShowException: System Error. Code: 2000.\nno context here"));
+  EXPECT_THAT(CallLogFrom("CreateGLContext(dc,1,32,24,0,0,0,0)"),
+              ElementsAre("CreateGLContext(dc,1,32,24,0,0,0,0)", "ShowException(System Error. Code: 2000.\nno context here)"));
   EXPECT_EQ(GLForm->RC, nullptr);
   EXPECT_EQ(NewtonWorld, nullptr);
   EXPECT_EQ(Timer, nullptr);
   EXPECT_FALSE(static_cast<bool>(Application->OnIdle)) << "nothing may be drawn or stepped";
 
-  CallLog().clear();
+  ClearCallLog();
   Destroy();
   EXPECT_THAT(CallLog(), ElementsAre("ReleaseDC(dc)", "ChangeDisplaySettingsA(null,0)"));
 }
@@ -58,7 +57,7 @@ TEST_F(MainWindowOnFakes, FailedContextStopsCreationAndTeardownSkipsWhatWasNever
 TEST_F(MainWindowOnFakes, OnlyCharacterTwentySevenCloses) {
   Create();
   for (int code = 0; code < 256; ++code) {
-    CallLog().clear();
+    ClearCallLog();
     char key = static_cast<char>(code);
     GLForm->FormKeyPress(GLForm, key);
     EXPECT_EQ(key, static_cast<char>(code)) << "the handler never changes the key";

@@ -65,10 +65,10 @@ void TApplication::Run() {
 
 void TApplication::Terminate() { LogCall("Terminate"); }
 
-void TApplication::ShowException(const std::exception& error) { LogCall(std::string("ShowException: ") + error.what()); }
+void TApplication::ShowException(const std::exception& error) { LogCall("ShowException", {error.what()}); }
 
 bool LoadGLLibraries(const char* glLibraryName, const char* gluLibraryName) {
-  LogCall(std::string("LoadGLLibraries(") + glLibraryName + "," + gluLibraryName + ")");
+  LogCall("LoadGLLibraries", {glLibraryName, gluLibraryName});
   return true;
 }
 
@@ -79,10 +79,11 @@ const std::string& GLLibraryLoadError() {
 
 HGLRC CreateGLContext(HDC dc, TRCOptions options, int32_t colorBits, int32_t depthBits, int32_t stencilBits,
                       int32_t accumBits, int32_t auxBuffers, int32_t layer) {
-  LogCall("CreateGLContext(" + std::string(dc == fake_window_system::Context() ? "dc" : "other") + "," +
-          std::to_string(options) + "," + std::to_string(colorBits) + "," + std::to_string(depthBits) + "," +
-          std::to_string(stencilBits) + "," + std::to_string(accumBits) + "," + std::to_string(auxBuffers) + "," +
-          std::to_string(layer) + ")");
+  std::vector<std::string> arguments{dc == fake_window_system::Context() ? "dc" : "other"};
+  for (int64_t value : {int64_t{options}, int64_t{colorBits}, int64_t{depthBits}, int64_t{stencilBits},
+                        int64_t{accumBits}, int64_t{auxBuffers}, int64_t{layer}})
+    arguments.push_back(std::to_string(value));
+  LogCall("CreateGLContext", std::move(arguments));
   if (contextCreationFails) {
     SetLastError(2000, "no context here");
     RaiseLastOSError();
@@ -96,12 +97,13 @@ void DeactivateGLContext() { LogCall("DeactivateGLContext"); }
 HFONT CreateFontA(int32_t height, int32_t width, int32_t escapement, int32_t orientation, int32_t weight,
                   uint32_t italic, uint32_t underline, uint32_t strikeOut, uint32_t charSet, uint32_t outputPrecision,
                   uint32_t clipPrecision, uint32_t quality, uint32_t pitchAndFamily, const char* faceName) {
-  std::string call = "CreateFontA(";
+  std::vector<std::string> arguments;
   for (int64_t value : {int64_t{height}, int64_t{width}, int64_t{escapement}, int64_t{orientation}, int64_t{weight},
                         int64_t{italic}, int64_t{underline}, int64_t{strikeOut}, int64_t{charSet},
                         int64_t{outputPrecision}, int64_t{clipPrecision}, int64_t{quality}, int64_t{pitchAndFamily}})
-    call.append(std::to_string(value)).append(",");
-  LogCall(call.append(faceName).append(")"));
+    arguments.push_back(std::to_string(value));
+  arguments.push_back(faceName);
+  LogCall("CreateFontA", std::move(arguments));
   return &font;
 }
 
@@ -118,7 +120,6 @@ bool DeleteObject(HFONT) {
 }
 
 bool wglUseFontBitmapsA(HDC, uint32_t first, uint32_t count, uint32_t listBase) {
-  LogCall("wglUseFontBitmapsA(" + std::to_string(first) + "," + std::to_string(count) + "," +
-          std::to_string(listBase) + ")");
+  LogCall("wglUseFontBitmapsA", {std::to_string(first), std::to_string(count), std::to_string(listBase)});
   return true;
 }

@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "platform/native_window.h"
 #include "platform/os_error.h"
+#include "platform/platform_state.h"
 #include "tests/support/call_log.h"
 
 namespace {
@@ -24,7 +26,7 @@ namespace fake_window_system {
 void Reset(const Script& newScript) {
   script = newScript;
   lastRequest = {};
-  SetLastError(0, "");
+  ResetPlatform();
 }
 HDC Context() { return &context; }
 HGLRC RenderingContextMade() { return &renderingContext; }
@@ -37,58 +39,56 @@ HDC GetDC(HWND) {
 }
 
 int ReleaseDC(HWND, HDC dc) {
-  LogCall("ReleaseDC(" + Name(dc) + ")");
+  LogCall("ReleaseDC", {Name(dc)});
   return 1;
 }
 
 uint32_t GetObjectType(HDC dc) {
-  LogCall("GetObjectType(" + Name(dc) + ")");
+  LogCall("GetObjectType", {Name(dc)});
   return dc == nullptr ? 0 : script.objectType;
 }
 
 bool SwapBuffers(HDC dc) {
-  LogCall("SwapBuffers(" + Name(dc) + ")");
+  LogCall("SwapBuffers", {Name(dc)});
   return true;
 }
 
 int32_t ChangeDisplaySettingsA(const void* mode, uint32_t flags) {
-  LogCall(std::string("ChangeDisplaySettingsA(") + (mode ? "mode" : "null") + "," + std::to_string(flags) + ")");
+  LogCall("ChangeDisplaySettingsA", {mode ? "mode" : "null", std::to_string(flags)});
   return 0;
 }
 
 int ChoosePixelFormat(HDC dc, const PixelFormatDescriptor* request) {
-  LogCall("ChoosePixelFormat(" + Name(dc) + ")");
+  LogCall("ChoosePixelFormat", {Name(dc)});
   lastRequest = *request;
   if (script.chosenFormat == 0) Fail("ChoosePixelFormat");
   return script.chosenFormat;
 }
 
 int GetPixelFormat(HDC dc) {
-  LogCall("GetPixelFormat(" + Name(dc) + ")");
+  LogCall("GetPixelFormat", {Name(dc)});
   return script.currentFormat;
 }
 
 bool SetPixelFormat(HDC dc, int format, const PixelFormatDescriptor*) {
-  LogCall("SetPixelFormat(" + Name(dc) + "," + std::to_string(format) + ")");
+  LogCall("SetPixelFormat", {Name(dc), std::to_string(format)});
   if (!script.setFormatSucceeds) Fail("SetPixelFormat");
   return script.setFormatSucceeds;
 }
 
-GLXFBConfig FramebufferConfigOf(HDC, int) { return nullptr; }
-
 HGLRC wglCreateLayerContext(HDC dc, int layer) {
-  LogCall("wglCreateLayerContext(" + Name(dc) + "," + std::to_string(layer) + ")");
+  LogCall("wglCreateLayerContext", {Name(dc), std::to_string(layer)});
   if (!script.contextMade) Fail("wglCreateLayerContext");
   return script.contextMade ? &renderingContext : nullptr;
 }
 
 bool wglMakeCurrent(HDC dc, HGLRC rc) {
-  LogCall("wglMakeCurrent(" + Name(dc) + "," + Name(rc) + ")");
+  LogCall("wglMakeCurrent", {Name(dc), Name(rc)});
   if (!script.madeCurrent) Fail("wglMakeCurrent");
   return script.madeCurrent;
 }
 
 bool wglDeleteContext(HGLRC rc) {
-  LogCall("wglDeleteContext(" + Name(rc) + ")");
+  LogCall("wglDeleteContext", {Name(rc)});
   return true;
 }

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
+#include "platform/glx_context.h"
 #include "platform/pixel_format.h"
-#include "platform/wgl_context.h"
 
 namespace fake_window_system {
 

@@ -29,10 +29,11 @@ std::string ShapeName(const PhysicsShape* shape) { return std::string("shape").a
 std::string BodyName(const PhysicsBody* body) { return std::string("body").append(std::to_string(Number(body))); }
 Body& BodyOf(const PhysicsBody* body) { return bodies.at(Number(body) - 1); }
 
-std::string Reals(const PhysicsReal* values, int count) {
-  std::string text;
-  for (int i = 0; i < count; ++i) text.append(",").append(ShortestReal(values[i]));
-  return text;
+// The handle's name, then the values.
+std::vector<std::string> Arguments(std::string handle, const PhysicsReal* values, int count) {
+  std::vector<std::string> arguments{std::move(handle)};
+  for (int i = 0; i < count; ++i) arguments.push_back(ShortestReal(values[i]));
+  return arguments;
 }
 
 }  // namespace
@@ -54,7 +55,7 @@ int BodyCount() { return static_cast<int>(bodies.size()); }
 extern "C" {
 
 PhysicsWorld* NewtonCreate(NewtonAllocMemory malloc, NewtonFreeMemory free) {
-  LogCall(std::string("NewtonCreate(") + (malloc ? "fn" : "null") + "," + (free ? "fn" : "null") + ")");
+  LogCall("NewtonCreate", {malloc ? "fn" : "null", free ? "fn" : "null"});
   return &theWorld;
 }
 
@@ -64,58 +65,59 @@ PhysicsShape* NewtonCreateBox(PhysicsWorld*, PhysicsReal dx, PhysicsReal dy, Phy
                               const PhysicsReal* offsetMatrix) {
   PhysicsShape* shape = ShapeHandle(++shapeCount);
   const PhysicsReal size[3] = {dx, dy, dz};
-  LogCall("NewtonCreateBox(" + Reals(size, 3).substr(1) + "," + (offsetMatrix ? "matrix" : "null") + ")=" +
-          ShapeName(shape));
+  std::vector<std::string> arguments;
+  for (const PhysicsReal edge : size) arguments.push_back(ShortestReal(edge));
+  arguments.push_back(offsetMatrix ? "matrix" : "null");
+  LogCall("NewtonCreateBox", std::move(arguments), ShapeName(shape));
   return shape;
 }
 
 void NewtonReleaseCollision(PhysicsWorld*, PhysicsShape* shape) {
-  LogCall("NewtonReleaseCollision(" + ShapeName(shape) + ")");
+  LogCall("NewtonReleaseCollision", {ShapeName(shape)});
 }
 
 PhysicsBody* NewtonCreateBody(PhysicsWorld*, PhysicsShape* shape) {
   bodies.emplace_back();
   PhysicsBody* body = BodyHandle(static_cast<int>(bodies.size()));
-  LogCall("NewtonCreateBody(" + ShapeName(shape) + ")=" + BodyName(body));
+  LogCall("NewtonCreateBody", {ShapeName(shape)}, BodyName(body));
   return body;
 }
 
 void NewtonBodySetMassMatrix(PhysicsBody* body, PhysicsReal mass, PhysicsReal Ixx, PhysicsReal Iyy, PhysicsReal Izz) {
   const PhysicsReal values[4] = {mass, Ixx, Iyy, Izz};
-  LogCall("NewtonBodySetMassMatrix(" + BodyName(body) + Reals(values, 4) + ")");
+  LogCall("NewtonBodySetMassMatrix", Arguments(BodyName(body), values, 4));
   BodyOf(body).mass = mass;
 }
 
 void NewtonBodyGetMassMatrix(const PhysicsBody* body, PhysicsReal* mass, PhysicsReal* Ixx, PhysicsReal* Iyy,
                              PhysicsReal* Izz) {
-  LogCall("NewtonBodyGetMassMatrix(" + BodyName(body) + ")");
+  LogCall("NewtonBodyGetMassMatrix", {BodyName(body)});
   *mass = *Ixx = *Iyy = *Izz = BodyOf(body).mass;
 }
 
 void NewtonBodySetMatrix(PhysicsBody* body, const PhysicsReal* matrix) {
-  LogCall("NewtonBodySetMatrix(" + BodyName(body) + Reals(matrix, 16) + ")");
+  LogCall("NewtonBodySetMatrix", Arguments(BodyName(body), matrix, 16));
 }
 
 void NewtonBodySetForceAndTorqueCallback(PhysicsBody* body, NewtonApplyForceAndTorque callback) {
-  LogCall("NewtonBodySetForceAndTorqueCallback(" + BodyName(body) + ")");
+  LogCall("NewtonBodySetForceAndTorqueCallback", {BodyName(body)});
   BodyOf(body).callback = callback;
 }
 
 void NewtonBodySetForce(PhysicsBody* body, const PhysicsReal* force) {
-  LogCall("NewtonBodySetForce(" + BodyName(body) + Reals(force, 3) + ")");
+  LogCall("NewtonBodySetForce", Arguments(BodyName(body), force, 3));
 }
 
 int32_t NewtonMaterialGetDefaultGroupID(const PhysicsWorld*) {
-  LogCall("NewtonMaterialGetDefaultGroupID=" + std::to_string(kDefaultGroup));
+  LogCall("NewtonMaterialGetDefaultGroupID", {}, std::to_string(kDefaultGroup));
   return kDefaultGroup;
 }
 
 void NewtonMaterialSetDefaultElasticity(PhysicsWorld*, int32_t id0, int32_t id1, PhysicsReal elasticity) {
-  LogCall("NewtonMaterialSetDefaultElasticity(" + std::to_string(id0) + "," + std::to_string(id1) + "," +
-          ShortestReal(elasticity) + ")");
+  LogCall("NewtonMaterialSetDefaultElasticity", {std::to_string(id0), std::to_string(id1), ShortestReal(elasticity)});
 }
 
-void NewtonUpdate(PhysicsWorld*, PhysicsReal timestep) { LogCall("NewtonUpdate(" + ShortestReal(timestep) + ")"); }
+void NewtonUpdate(PhysicsWorld*, PhysicsReal timestep) { LogCall("NewtonUpdate", {ShortestReal(timestep)}); }
 
 void NewtonWorldForEachBodyDo(const PhysicsWorld*, NewtonBodyIterator callback) {
   LogCall("NewtonWorldForEachBodyDo");
@@ -123,7 +125,7 @@ void NewtonWorldForEachBodyDo(const PhysicsWorld*, NewtonBodyIterator callback) 
 }
 
 void NewtonBodyForEachPolygonDo(const PhysicsBody* body, NewtonCollisionIterator callback) {
-  LogCall("NewtonBodyForEachPolygonDo(" + BodyName(body) + ")");
+  LogCall("NewtonBodyForEachPolygonDo", {BodyName(body)});
   for (const std::vector<PhysicsReal>& face : BodyOf(body).faces)
     callback(const_cast<PhysicsBody*>(body), static_cast<int32_t>(face.size() / 3), face.data());
 }

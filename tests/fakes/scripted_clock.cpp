@@ -38,7 +38,7 @@ int MultimediaTimeReads() { return multimediaTime.reads; }
 
 uint32_t GetTickCount() {
   const uint32_t reading = tickCount.Read();
-  LogCall("GetTickCount=" + std::to_string(reading));
+  LogCall("GetTickCount", {}, std::to_string(reading));
   return reading;
 }
 

@@ -9,8 +9,8 @@
 
 #include "physics/scene.h"
 #include "platform/random.h"
-#include "tests/physics/scene_watch.h"
-#include "tests/physics/test_bodies.h"
+#include "tests/support/physics/scene_watch.h"
+#include "tests/support/physics/test_bodies.h"
 
 namespace {
 

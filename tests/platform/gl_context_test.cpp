@@ -12,8 +12,10 @@
 
 #include "platform/forms.h"
 #include "platform/gl_loader.h"
+#include "platform/glx_context.h"
 #include "platform/os_error.h"
 #include "platform/pixel_format.h"
+#include "platform/platform_state.h"
 #include "platform/x_errors.h"
 #include "tests/support/x_server.h"
 
@@ -44,7 +46,7 @@ class OnXServer : public testing::Test {
   void TearDown() override {
     ReleaseDC(form_->Handle(), dc_);
     delete form_;
-    XCloseDisplay(Application->XDisplay());
+    StopPlatform();
   }
 
   // The text of the operating-system error the main window's context request raises; empty
@@ -60,7 +62,7 @@ class OnXServer : public testing::Test {
 
   int Attribute(int format, int name) {
     int value = -1;
-    gl.glXGetFBConfigAttrib(Application->XDisplay(), FramebufferConfigOf(dc_, format), name, &value);
+    glx.glXGetFBConfigAttrib(Application->XDisplay(), FramebufferConfigOf(dc_, format), name, &value);
     return value;
   }
 
@@ -201,8 +203,8 @@ class RefusingDriver : public OnXServer, public testing::WithParamInterface<Refu
 };
 
 TEST_P(RefusingDriver, ARefusedContextIsSaidToBeTheDriversDoing) {
-  gl.glXCreateNewContext = refusing_glx::CreateNewContext;
-  gl.glXDestroyContext = refusing_glx::DestroyContext;
+  glx.glXCreateNewContext = refusing_glx::CreateNewContext;
+  glx.glXDestroyContext = refusing_glx::DestroyContext;
   ExpectDriverMessage(ContextCreationError(), ENODEV, "the OpenGL driver is missing or refused it");
   if (GetParam().madeContext)
     EXPECT_THAT(refusing_glx::destroyed, ElementsAre(refusing_glx::madeContext)) << "made with an error, let go";
@@ -220,7 +222,7 @@ class RefusingToMakeCurrent : public RefusingDriver {};
 TEST_P(RefusingToMakeCurrent, AContextThatCannotBeMadeCurrentIsSaidToBeTheDriversDoing) {
   HGLRC rc = CreateGLContext(dc_, opDoubleBuffered, 32, 24, 0, 0, 0, 0);
   ASSERT_NE(rc, nullptr);
-  gl.glXMakeContextCurrent = refusing_glx::MakeContextCurrent;
+  glx.glXMakeContextCurrent = refusing_glx::MakeContextCurrent;
   std::string error;
   try {
     ActivateGLContext(dc_, rc);

@@ -22,7 +22,7 @@ class ContextCreation : public testing::Test {
  protected:
   void Start(const fake_window_system::Script& script = {}) {
     fake_window_system::Reset(script);
-    CallLog().clear();
+    ClearCallLog();
   }
 };
 
@@ -128,7 +128,7 @@ TEST(Activation, AssertsTheDeviceContextFirstThenTheRenderingContext) {
                         {fake_window_system::Context(), nullptr, "RC must not be 0"},
                         {nullptr, nullptr, "DC must not be 0"}};
   for (const Case& c : cases) {
-    CallLog().clear();
+    ClearCallLog();
     try {
       ActivateGLContext(c.dc, c.rc);
       ADD_FAILURE() << "no assertion for " << c.message;
@@ -144,7 +144,7 @@ TEST(Activation, AContextThatCannotBeMadeCurrentRaisesTheOperatingSystemError) {
   fake_window_system::Script script;
   script.madeCurrent = false;
   fake_window_system::Reset(script);
-  CallLog().clear();
+  ClearCallLog();
   try {
     ActivateGLContext(fake_window_system::Context(), fake_window_system::RenderingContextMade());
     FAIL() << "no error raised";
@@ -156,7 +156,7 @@ TEST(Activation, AContextThatCannotBeMadeCurrentRaisesTheOperatingSystemError) {
 }
 
 TEST(Activation, DeactivationMakesNoContextCurrent) {
-  CallLog().clear();
+  ClearCallLog();
   DeactivateGLContext();
   EXPECT_THAT(CallLog(), ElementsAre("wglMakeCurrent(null,null)"));
 }
@@ -164,8 +164,8 @@ TEST(Activation, DeactivationMakesNoContextCurrent) {
 TEST(Loading, ResolvesGlxAndGluAtLoadAndOpenGlOnlyAtActivation) {
   ASSERT_TRUE(LoadGLLibraries("libGL.so.1", "libGLU.so.1"));
   EXPECT_TRUE(GLLibraryLoadError().empty());
-  EXPECT_NE(gl.glXCreateNewContext, nullptr);
-  EXPECT_NE(gl.glXSwapBuffers, nullptr);
+  EXPECT_NE(glx.glXCreateNewContext, nullptr);
+  EXPECT_NE(glx.glXSwapBuffers, nullptr);
   EXPECT_NE(gl.gluPerspective, nullptr);
   EXPECT_EQ(gl.glBegin, nullptr);
 
@@ -187,7 +187,7 @@ TEST(Loading, MissingGluStillLoadsOpenGlButActivationNamesIt) {
 
 TEST(Loading, MissingOpenGlReturnsFalseAndSaysWhichLibrary) {
   EXPECT_FALSE(LoadGLLibraries("libGL-missing.so.1", "libGLU.so.1"));
-  EXPECT_EQ(gl.glXCreateNewContext, nullptr);
+  EXPECT_EQ(glx.glXCreateNewContext, nullptr);
   EXPECT_THAT(GLLibraryLoadError(), HasSubstr("libGL-missing.so.1"));
 }
 

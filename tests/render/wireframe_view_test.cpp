@@ -88,9 +88,9 @@ TEST(SceneView, ProjectionFollowsTheClientSizeOfEachPass) {
   for (const Case& c : cases) {
     recorder.Clear();
     DrawSceneView(kWorld, c.width, c.height);
-    ASSERT_GE(recorder.Calls().size(), 4u);
-    EXPECT_EQ(recorder.Calls()[2], c.viewport);
-    EXPECT_EQ(recorder.Calls()[3], c.perspective);
+    const std::vector<std::string> fromViewport = CallLogFrom(c.viewport);
+    ASSERT_GE(fromViewport.size(), 2u) << "no " << c.viewport;
+    EXPECT_EQ(fromViewport[1], c.perspective) << "the projection fitted to the viewport follows it";
   }
 }
 

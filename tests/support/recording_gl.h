@@ -1,11 +1,11 @@
-// Fills the GL table with recorders: every call appends one line such as "glBegin(1)" to the
+// Fills the GL and GLX tables with recorders: every call appends one line such as "glBegin(1)" to the
 // shared call log, reals in their shortest exact form, so tests compare call sequences as text.
 #pragma once
 
 #include <string>
 #include <vector>
 
-#include "platform/gl_api.h"
+#include "platform/glx_api.h"
 
 // A glBitmap image as GL unpacks it under the GL_UNPACK_ALIGNMENT in force (kept across
 // glPushClientAttrib/glPopClientAttrib): one string per row, bottom row first, '#' for a set
@@ -14,12 +14,13 @@ struct RecordedBitmap {
   GLsizei width, height;
   std::vector<std::string> rows;
   bool imageGiven;  // false for a null pointer: Mesa leaves such a call out of a list, advance and all
+  GLfloat xOrigin, yOrigin, xMove, yMove;
 };
 
 class RecordingGL {
  public:
-  RecordingGL();   // saves the table and installs the recorders
-  ~RecordingGL();  // puts the saved table back
+  RecordingGL();   // saves the tables and installs the recorders
+  ~RecordingGL();  // puts the saved tables back
 
   const std::vector<std::string>& Calls() const;
   // The images of the glBitmap calls in Calls(), in the same order.
@@ -30,4 +31,5 @@ class RecordingGL {
 
  private:
   GLApi saved_;
+  GLXApi savedGlx_;
 };

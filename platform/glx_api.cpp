@@ -1,0 +1,3 @@
+#include "platform/glx_api.h"
+
+GLXApi glx{};

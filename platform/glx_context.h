@@ -1,0 +1,26 @@
+// Rendering contexts on GLX, under the names the program calls them by.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/glx_api.h"
+#include "platform/handles.h"
+
+struct RenderingContext {
+  Display* display;
+  GLXContext context;
+};
+
+// Records why no OpenGL context could be made on display as the operating-system error: the
+// program's own sentence naming the display and the cause, then the detail, if any (the X
+// error, the loader's message), on a line of its own.
+void SetContextFailure(uint32_t code, Display* display, const std::string& cause, const std::string& detail = "");
+
+// A context for the window's pixel format; only the main plane (layer 0) exists. Null, with
+// the operating-system error set, on failure.
+HGLRC wglCreateLayerContext(HDC dc, int layer);
+// Both null: no context is current afterwards. False, with the operating-system error set,
+// when rc cannot be made current on dc.
+bool wglMakeCurrent(HDC dc, HGLRC rc);
+bool wglDeleteContext(HGLRC rc);

@@ -1,0 +1,393 @@
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/font_bitmaps.h"
+#include "platform/native_window.h"
+#include "tests/support/recording_gl.h"
+
+namespace {
+
+// One glyph as a list draws it: glBitmap's arguments and its rows, top row first.
+struct Glyph {
+  int width = 0, height = 0;
+  float xOrigin = 0, yOrigin = 0, xMove = 0, yMove = 0;
+  std::vector<std::string> rows;
+  bool imageGiven = true;  // even a blank glyph must hand GL an image, or the list loses its advance
+
+  bool operator==(const Glyph&) const = default;
+};
+
+void PrintTo(const Glyph& glyph, std::ostream* out) {
+  *out << glyph.width << "x" << glyph.height << " origin (" << glyph.xOrigin << "," << glyph.yOrigin << ") move ("
+       << glyph.xMove << "," << glyph.yMove << ")" << (glyph.imageGiven ? "" : " no image");
+  for (const std::string& row : glyph.rows) *out << "\n" << row;
+}
+
+HFONT RequestOverlayFont() {
+  return CreateFontA(12, 0, 0, 0, FW_MEDIUM, 0, 0, 0, ANSI_CHARSET, OUT_TT_PRECIS, CLIP_DEFAULT_PRECIS,
+                     ANTIALIASED_QUALITY, DEFAULT_PITCH | FF_DONTCARE, "MS Sans Serif");
+}
+
+// The glyphs of the recorded glBitmap calls, in order.
+std::vector<Glyph> RecordedGlyphs(const RecordingGL& recorder) {
+  std::vector<Glyph> glyphs;
+  for (const RecordedBitmap& bitmap : recorder.Bitmaps()) {
+    Glyph glyph;
+    glyph.width = bitmap.width;
+    glyph.height = bitmap.height;
+    glyph.xOrigin = bitmap.xOrigin;
+    glyph.yOrigin = bitmap.yOrigin;
+    glyph.xMove = bitmap.xMove;
+    glyph.yMove = bitmap.yMove;
+    glyph.rows.assign(bitmap.rows.rbegin(), bitmap.rows.rend());
+    glyph.imageGiven = bitmap.imageGiven;
+    glyphs.push_back(glyph);
+  }
+  return glyphs;
+}
+
+// DejaVu Sans at 10 pixels per em, rendered straight with FreeType: the font the overlay's
+// request must map to, and what each list must hold.
+class ReferenceFace {
+ public:
+  ReferenceFace() {
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("DejaVu Sans:style=Book"));
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPatternDestroy(pattern);
+    FcChar8* family = nullptr;
+    FcChar8* file = nullptr;
+    if (match != nullptr && FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch &&
+        FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
+      family_ = reinterpret_cast<const char*>(family);
+      file_ = reinterpret_cast<const char*>(file);
+    }
+    if (match != nullptr) FcPatternDestroy(match);
+    if (FT_Init_FreeType(&library_) == 0 && FT_New_Face(library_, file_.c_str(), 0, &face_) == 0)
+      FT_Set_Pixel_Sizes(face_, 0, 10);
+  }
+  ~ReferenceFace() {
+    if (face_ != nullptr) FT_Done_Face(face_);
+    if (library_ != nullptr) FT_Done_FreeType(library_);
+  }
+
+  bool Loaded() const { return family_ == "DejaVu Sans" && face_ != nullptr; }
+  Glyph RenderCharacter(char32_t character) const { return Render(FT_Get_Char_Index(face_, character)); }
+  Glyph Render(FT_UInt index) const {
+    Glyph glyph;
+    if (FT_Load_Glyph(face_, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) != 0) return glyph;
+    const FT_GlyphSlot slot = face_->glyph;
+    glyph.width = int(slot->bitmap.width);
+    glyph.height = int(slot->bitmap.rows);
+    glyph.xOrigin = float(-slot->bitmap_left);
+    glyph.yOrigin = float(glyph.height - slot->bitmap_top);
+    glyph.xMove = float((slot->advance.x + 32) / 64);
+    for (int y = 0; y < glyph.height; ++y) {
+      const unsigned char* row = slot->bitmap.buffer + y * slot->bitmap.pitch;
+      std::string bits;
+      for (int x = 0; x < glyph.width; ++x) bits += (row[x / 8] & (0x80 >> (x % 8))) ? '#' : '.';
+      glyph.rows.push_back(bits);
+    }
+    return glyph;
+  }
+
+ private:
+  std::string family_, file_;
+  FT_Library library_ = nullptr;
+  FT_Face face_ = nullptr;
+};
+
+bool Blank(const Glyph& glyph) {
+  return std::all_of(glyph.rows.begin(), glyph.rows.end(),
+                     [](const std::string& row) { return row.find('#') == std::string::npos; });
+}
+
+// The overlay's 256 lists, built once for the suite.
+class GlyphLists : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    reference_ = new ReferenceFace;
+    RecordingGL recorder;
+    NativeWindow window{};
+    const HDC dc = GetDC(&window);
+    SelectObject(dc, RequestOverlayFont());
+    built_ = wglUseFontBitmapsA(dc, 0, 256, 1);
+    lists_ = new std::vector<Glyph>(RecordedGlyphs(recorder));
+    DeleteObject(dc->font);
+    ReleaseDC(&window, dc);
+  }
+  static void TearDownTestSuite() {
+    delete lists_;
+    delete reference_;
+  }
+  void SetUp() override {
+    ASSERT_TRUE(reference_->Loaded()) << "DejaVu Sans (fonts-dejavu-core) is not installed";
+    ASSERT_TRUE(built_);
+    ASSERT_EQ(lists_->size(), 256u);
+  }
+
+  static const Glyph& List(unsigned code) { return lists_->at(code); }
+
+  static ReferenceFace* reference_;
+  static std::vector<Glyph>* lists_;
+  static bool built_;
+};
+
+ReferenceFace* GlyphLists::reference_ = nullptr;
+std::vector<Glyph>* GlyphLists::lists_ = nullptr;
+bool GlyphLists::built_ = false;
+
+// Bitmaps flipped bottom-up, wide rows, descenders, and Windows-1252's own row 0x80..0x9F.
+TEST_F(GlyphLists, HoldTheSubstituteFacesGlyphsForWindows1252Codes) {
+  const struct {
+    unsigned code;
+    char32_t character;
+  } cases[] = {{'F', U'F'},     {'g', U'g'},     {'W', U'W'},     {'7', U'7'},     {0x80, U'\u20AC'},
+               {0x8A, U'\u0160'}, {0x99, U'\u2122'}, {0x9F, U'\u0178'}, {0xE9, U'\u00E9'}, {0xFF, U'\u00FF'}};
+  for (const auto& example : cases) {
+    const Glyph expected = reference_->RenderCharacter(example.character);
+    ASSERT_FALSE(Blank(expected)) << "code " << example.code;
+    EXPECT_EQ(List(example.code), expected) << "code " << example.code;
+  }
+}
+
+TEST_F(GlyphLists, AdvanceByTheGlyphsWidth) {
+  for (unsigned digit = '1'; digit <= '9'; ++digit) EXPECT_EQ(List(digit).xMove, List('0').xMove) << char(digit);
+  EXPECT_GT(List('0').xMove, 0);
+  EXPECT_GT(List('W').xMove, List('i').xMove);
+  for (const Glyph& glyph : *lists_) EXPECT_EQ(glyph.yMove, 0);
+}
+
+TEST_F(GlyphLists, BlankCharactersDrawNoBitmapButAdvance) {
+  for (unsigned code : {0x20u, 0xA0u}) {
+    const Glyph& glyph = List(code);
+    EXPECT_EQ(glyph.width, 0) << code;
+    EXPECT_EQ(glyph.height, 0) << code;
+    EXPECT_EQ(glyph.xMove, reference_->RenderCharacter(code).xMove) << code;
+    EXPECT_GT(glyph.xMove, 0) << code;
+    EXPECT_TRUE(glyph.imageGiven) << code;
+  }
+}
+
+// Controls, DEL and the codes Windows-1252 leaves unassigned show the face's missing-glyph box.
+TEST_F(GlyphLists, CodesWithoutACharacterDrawTheMissingGlyphBox) {
+  const Glyph box = reference_->Render(0);
+  ASSERT_FALSE(Blank(box));
+  ASSERT_GT(box.xMove, 0);
+  std::vector<unsigned> codes{0x7F, 0x81, 0x8D, 0x8F, 0x90, 0x9D};
+  for (unsigned code = 0; code < 0x20; ++code) codes.push_back(code);
+  for (unsigned code : codes) EXPECT_EQ(List(code), box) << "code " << code;
+  EXPECT_NE(List('A'), box);
+}
+
+TEST(FontBitmaps, BuildsTheRequestedRangeOfCodesFromTheListBaseOn) {
+  const ReferenceFace reference;
+  ASSERT_TRUE(reference.Loaded()) << "DejaVu Sans (fonts-dejavu-core) is not installed";
+  RecordingGL recorder;
+  NativeWindow window{};
+  const HDC dc = GetDC(&window);
+  const HFONT font = RequestOverlayFont();
+  SelectObject(dc, font);
+  ASSERT_TRUE(wglUseFontBitmapsA(dc, 'A', 3, 500));
+
+  std::vector<std::string> lists;
+  for (const std::string& call : recorder.Calls())
+    if (call.rfind("glNewList(", 0) == 0) lists.push_back(call);
+  EXPECT_EQ(lists,
+            (std::vector<std::string>{"glNewList(500,0x1300)", "glNewList(501,0x1300)", "glNewList(502,0x1300)"}));
+  EXPECT_EQ(RecordedGlyphs(recorder),
+            (std::vector<Glyph>{reference.RenderCharacter('A'), reference.RenderCharacter('B'),
+                                reference.RenderCharacter('C')}));
+  ReleaseDC(&window, dc);
+  EXPECT_TRUE(DeleteObject(font));
+}
+
+TEST(FontBitmaps, RefusesWithoutBuildingAnyList) {
+  RecordingGL recorder;
+  NativeWindow window{};
+  const HDC dc = GetDC(&window);
+  EXPECT_FALSE(wglUseFontBitmapsA(dc, 0, 256, 1)) << "no font selected";
+  EXPECT_FALSE(wglUseFontBitmapsA(nullptr, 0, 256, 1)) << "no device context";
+
+  const HFONT font = RequestOverlayFont();
+  SelectObject(dc, font);
+  EXPECT_FALSE(wglUseFontBitmapsA(dc, 200, 57, 1)) << "codes beyond 8 bits";
+  const HFONT heightless = CreateFontA(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, "DejaVu Sans");
+  SelectObject(dc, heightless);
+  EXPECT_FALSE(wglUseFontBitmapsA(dc, 0, 256, 1)) << "no height";
+  EXPECT_TRUE(recorder.Calls().empty());
+
+  ReleaseDC(&window, dc);
+  EXPECT_TRUE(DeleteObject(font));
+  EXPECT_TRUE(DeleteObject(heightless));
+}
+
+// fontconfig with a configuration that names no font directory, as on a system with no
+// font installed: it finds nothing. The configuration in force comes back afterwards.
+class NoFontInstalled {
+ public:
+  NoFontInstalled() : saved_(FcConfigReference(nullptr)) {
+    FcConfig* empty = FcConfigCreate();
+    FcConfigSetCurrent(empty);
+    FcConfigDestroy(empty);
+  }
+  ~NoFontInstalled() {
+    FcConfigSetCurrent(saved_);
+    FcConfigDestroy(saved_);
+  }
+  NoFontInstalled(const NoFontInstalled&) = delete;
+  NoFontInstalled& operator=(const NoFontInstalled&) = delete;
+
+ private:
+  FcConfig* saved_;
+};
+
+// The overlay's 256 lists when fontconfig finds no font, built twice for the suite.
+class BuiltInFont : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    const NoFontInstalled noFont;
+    RecordingGL recorder;
+    NativeWindow window{};
+    const HDC dc = GetDC(&window);
+    const HFONT font = RequestOverlayFont();
+    SelectObject(dc, font);
+    testing::internal::CaptureStderr();
+    built_ = wglUseFontBitmapsA(dc, 0, 256, 1);
+    lists_ = new std::vector<Glyph>(RecordedGlyphs(recorder));
+    builtAgain_ = wglUseFontBitmapsA(dc, 0, 256, 1);
+    standardError_ = new std::string(testing::internal::GetCapturedStderr());
+    ReleaseDC(&window, dc);
+    DeleteObject(font);
+  }
+  static void TearDownTestSuite() {
+    delete lists_;
+    delete standardError_;
+  }
+  void SetUp() override {
+    ASSERT_TRUE(built_);
+    ASSERT_EQ(lists_->size(), 256u);
+  }
+
+  static const Glyph& List(unsigned code) { return lists_->at(code); }
+  static const Glyph& MissingGlyphBox() { return List(0x01); }
+
+  static std::vector<Glyph>* lists_;
+  static bool built_, builtAgain_;
+  static std::string* standardError_;
+};
+
+std::vector<Glyph>* BuiltInFont::lists_ = nullptr;
+bool BuiltInFont::built_ = false;
+bool BuiltInFont::builtAgain_ = false;
+std::string* BuiltInFont::standardError_ = nullptr;
+
+// Every character a frame-rate readout can hold: a number in either notation with either
+// separator, the infinities, NaN and the unit.
+constexpr const char kReadoutCharacters[] = "0123456789.,-+EINFAfps";
+
+TEST_F(BuiltInFont, SaysOnceOnStandardErrorThatItIsInUse) {
+  EXPECT_TRUE(builtAgain_);
+  EXPECT_EQ(*standardError_, "quendrel: no font found; text is drawn in the built-in bitmap font.\n");
+}
+
+TEST_F(BuiltInFont, DrawsEachReadoutCharacterAsAGlyphOfItsOwn) {
+  const Glyph& box = MissingGlyphBox();
+  ASSERT_FALSE(Blank(box));
+  for (const char* c = kReadoutCharacters; *c != '\0'; ++c) {
+    SCOPED_TRACE(std::string("character ") + *c);
+    const Glyph& glyph = List(static_cast<unsigned char>(*c));
+    EXPECT_FALSE(Blank(glyph));
+    EXPECT_NE(glyph, box);
+    for (const char* other = c + 1; *other != '\0'; ++other)
+      EXPECT_NE(glyph, List(static_cast<unsigned char>(*other))) << "same as " << *other;
+    EXPECT_EQ(glyph.xOrigin, 0);
+    EXPECT_GT(glyph.xMove, glyph.width) << "no gap to the next glyph";
+    EXPECT_EQ(glyph.yMove, 0);
+  }
+}
+
+// Capitals, digits and signs stand on the baseline; a comma and a p hang below it.
+TEST_F(BuiltInFont, StandsItsGlyphsOnTheBaseline) {
+  for (char c : std::string("0123456789.-+EINFAfs")) EXPECT_EQ(List(static_cast<unsigned char>(c)).yOrigin, 0) << c;
+  for (char c : {',', 'p'}) EXPECT_GT(List(static_cast<unsigned char>(c)).yOrigin, 0) << c;
+  for (char c : {'0', 'E', 'f'}) EXPECT_EQ(List(static_cast<unsigned char>(c)).height, List('1').height) << c;
+}
+
+TEST_F(BuiltInFont, GivesAllDigitsOneAdvance) {
+  for (unsigned digit = '1'; digit <= '9'; ++digit) EXPECT_EQ(List(digit).xMove, List('0').xMove) << char(digit);
+}
+
+TEST_F(BuiltInFont, DrawsNothingForASpaceButAdvances) {
+  EXPECT_EQ(List(' ').width, 0);
+  EXPECT_EQ(List(' ').height, 0);
+  EXPECT_GT(List(' ').xMove, 0);
+  EXPECT_TRUE(List(' ').imageGiven);
+}
+
+TEST_F(BuiltInFont, DrawsTheMissingGlyphBoxForEveryOtherCode) {
+  const std::string drawn = std::string(kReadoutCharacters) + " ";
+  for (unsigned code = 0; code < 256; ++code) {
+    if (drawn.find(static_cast<char>(code)) != std::string::npos) continue;
+    EXPECT_EQ(List(code), MissingGlyphBox()) << "code " << code;
+  }
+}
+
+TEST(FontObjects, SelectObjectHandsBackTheFontSelectedBefore) {
+  NativeWindow window{};
+  const HDC dc = GetDC(&window);
+  const HFONT first = RequestOverlayFont();
+  const HFONT second = RequestOverlayFont();
+  EXPECT_EQ(SelectObject(dc, first), nullptr);
+  EXPECT_EQ(SelectObject(dc, second), first);
+  EXPECT_EQ(SelectObject(nullptr, first), nullptr);
+  EXPECT_EQ(dc->font, second) << "a refused selection changes nothing";
+
+  EXPECT_TRUE(DeleteObject(first));
+  EXPECT_FALSE(DeleteObject(first)) << "already deleted";
+  EXPECT_EQ(SelectObject(dc, first), nullptr) << "a deleted font cannot be selected";
+  EXPECT_EQ(dc->font, second);
+  ReleaseDC(&window, dc);
+  EXPECT_TRUE(DeleteObject(second)) << "releasing the context does not free a live font";
+}
+
+// The overlay deletes its font while it is selected and never takes it out again. Freeing it
+// too early or never shows under the sanitizers.
+TEST(FontObjects, AFontDeletedWhileSelectedLivesUntilItsLastContextLetsGo) {
+  RecordingGL recorder;
+  NativeWindow window{};
+  const HDC first = GetDC(&window);
+  const HDC second = GetDC(&window);
+  const HFONT font = RequestOverlayFont();
+  SelectObject(first, font);
+  SelectObject(second, font);
+  EXPECT_TRUE(DeleteObject(font));
+  EXPECT_FALSE(DeleteObject(font));
+
+  ReleaseDC(&window, first);
+  EXPECT_TRUE(wglUseFontBitmapsA(second, 'x', 1, 1)) << "still selected in the second context";
+  ReleaseDC(&window, second);
+}
+
+TEST(FontObjects, SelectingOverADeletedFontFreesIt) {
+  NativeWindow window{};
+  const HDC dc = GetDC(&window);
+  const HFONT deleted = RequestOverlayFont();
+  const HFONT next = RequestOverlayFont();
+  SelectObject(dc, deleted);
+  EXPECT_TRUE(DeleteObject(deleted));
+  EXPECT_EQ(SelectObject(dc, next), nullptr) << "the deleted font is gone, not handed back";
+  ReleaseDC(&window, dc);
+  EXPECT_TRUE(DeleteObject(next));
+}
+
+}  // namespace

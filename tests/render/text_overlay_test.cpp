@@ -1,0 +1,178 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/main_window.h"
+#include "platform/font_bitmaps.h"
+#include "platform/locale_settings.h"
+#include "tests/support/call_log.h"
+#include "tests/support/recording_gl.h"
+
+namespace {
+
+// The GL state the overlay touches, rebuilt by replaying a recorded call sequence: what the
+// program leaves behind is judged from what it actually called.
+struct ReplayedState {
+  std::set<std::string> enabled{"0xB71", "0xDE1"};  // depth test and 2D texturing, as before a pass
+  std::string matrixMode = "0x1700";
+  std::map<std::string, std::vector<std::string>> matrices;  // per mode: calls since its identity
+  unsigned listBase = 0;
+  std::vector<unsigned> savedListBases;  // glPushAttrib(GL_LIST_BIT) entries
+  std::vector<unsigned> calledLists;
+};
+
+ReplayedState Replay(const std::vector<LoggedCall>& calls) {
+  ReplayedState state;
+  for (const LoggedCall& call : calls) {
+    const std::string& name = call.name;
+    const std::vector<std::string>& arguments = call.arguments;
+    if (name == "glEnable") {
+      state.enabled.insert(arguments[0]);
+    } else if (name == "glDisable") {
+      state.enabled.erase(arguments[0]);
+    } else if (name == "glMatrixMode") {
+      state.matrixMode = arguments[0];
+    } else if (name == "glLoadIdentity") {
+      state.matrices[state.matrixMode].clear();
+    } else if (name == "glOrtho" || name == "gluPerspective" || name == "glTranslatef" || name == "glRotatef") {
+      state.matrices[state.matrixMode].push_back(CallText(call));
+    } else if (name == "glPushAttrib") {
+      EXPECT_EQ(arguments[0], "0x20000") << "only the list bit is ever pushed";
+      state.savedListBases.push_back(state.listBase);
+    } else if (name == "glPopAttrib") {
+      if (state.savedListBases.empty()) {
+        ADD_FAILURE() << "glPopAttrib without glPushAttrib";
+        continue;
+      }
+      state.listBase = state.savedListBases.back();
+      state.savedListBases.pop_back();
+    } else if (name == "glListBase") {
+      state.listBase = std::stoul(arguments[0]);
+    } else if (name == "glCallLists") {
+      for (size_t i = 2; i < arguments.size(); ++i)
+        state.calledLists.push_back(state.listBase + std::stoul(arguments[i]));
+    } else if (name != "glRasterPos2i") {
+      ADD_FAILURE() << "the replay does not know " << CallText(call);
+    }
+  }
+  return state;
+}
+
+std::string CallListsOf(const std::string& text) {
+  std::string call = "glCallLists(" + std::to_string(text.size()) + ",0x1401";
+  for (unsigned char byte : text) call.append(",").append(std::to_string(byte));
+  return call + ")";
+}
+
+class TextOverlay : public ::testing::Test {
+ protected:
+  void SetUp() override { form_.FontBase = 1000; }
+  void TearDown() override { DecimalSeparator = '.'; }
+
+  RecordingGL recorder_;
+  TGLForm form_;
+};
+
+TEST_F(TextOverlay, EmptyStringTouchesNothing) {
+  form_.PrintText(5, 15, "");
+  EXPECT_TRUE(recorder_.Calls().empty());
+}
+
+TEST_F(TextOverlay, PrintTextCallsOneListPerByteAndRestoresTheListBase) {
+  gl.glListBase(7);
+  form_.PrintText(20, 30, "A\xFF");
+  EXPECT_EQ(recorder_.Calls(),
+            (std::vector<std::string>{"glListBase(7)", "glPushAttrib(0x20000)", "glRasterPos2i(20,30)",
+                                      "glListBase(1000)", CallListsOf("A\xFF"), "glPopAttrib"}));
+
+  const ReplayedState after = Replay(LoggedCalls());
+  EXPECT_EQ(after.listBase, 7u);
+  EXPECT_TRUE(after.savedListBases.empty());
+  // Code 255 reaches the last of the 256 reserved lists.
+  EXPECT_EQ(after.calledLists, (std::vector<unsigned>{1000 + 'A', 1000 + 255}));
+}
+
+struct ReadoutCase {
+  float fps;
+  char separator;
+  const char* readout;
+};
+
+TEST_F(TextOverlay, RenderTextDrawsTheReadoutInTheOverlaySpace) {
+  const ReadoutCase cases[] = {
+      {0.0f, '.', "0 fps"},
+      {62.5f, '.', "62.5 fps"},
+      {62.5f, ',', "62,5 fps"},
+      {66.66666412353515625f, '.', "66.6666641235352 fps"},
+  };
+  for (const ReadoutCase& example : cases) {
+    SCOPED_TRACE(example.readout);
+    form_.FPS = example.fps;
+    DecimalSeparator = example.separator;
+    recorder_.Clear();
+    form_.RenderText();
+    EXPECT_EQ(recorder_.Calls(),
+              (std::vector<std::string>{"glDisable(0xB71)", "glDisable(0xDE1)", "glMatrixMode(0x1701)",
+                                        "glLoadIdentity", "glOrtho(0,640,480,0,-1,1)", "glMatrixMode(0x1700)",
+                                        "glLoadIdentity", "glPushAttrib(0x20000)", "glRasterPos2i(5,15)",
+                                        "glListBase(1000)", CallListsOf(example.readout), "glPopAttrib",
+                                        "glEnable(0xB71)", "glEnable(0xDE1)"}));
+  }
+}
+
+TEST_F(TextOverlay, RenderTextLeavesTheOverlayProjectionAndTheStateOfAScenePass) {
+  // What the scene pass leaves behind: a perspective projection and a placed camera.
+  gl.glMatrixMode(GL_PROJECTION);
+  gl.glLoadIdentity();
+  gl.gluPerspective(45, 4.0 / 3.0, 1, 100);
+  gl.glMatrixMode(GL_MODELVIEW);
+  gl.glLoadIdentity();
+  gl.glTranslatef(0, 0, -10);
+  gl.glListBase(3);
+  form_.RenderText();
+
+  const ReplayedState state = Replay(LoggedCalls());
+  EXPECT_EQ(state.enabled, (std::set<std::string>{"0xB71", "0xDE1"}));
+  EXPECT_EQ(state.matrices.at("0x1701"), (std::vector<std::string>{"glOrtho(0,640,480,0,-1,1)"}));
+  EXPECT_TRUE(state.matrices.at("0x1700").empty());
+  EXPECT_EQ(state.matrixMode, "0x1700");
+  EXPECT_EQ(state.listBase, 3u);
+}
+
+TEST(BuildFont, BuildsAllGlyphListsFromTheRequestedFont) {
+  RecordingGL recorder;
+  recorder.SetNextListBase(1000);
+  NativeWindow window{};
+  TGLForm form;
+  form.DC = GetDC(&window);
+  form.BuildFont("MS Sans Serif");
+
+  EXPECT_EQ(form.FontBase, 1000u);
+  const std::vector<std::string>& calls = recorder.Calls();
+  ASSERT_EQ(calls.size(), 1 + 2 + 3 * 256 + 1);
+  EXPECT_EQ(calls[0], "glGenLists(256)");
+  EXPECT_EQ(calls[1], "glPushClientAttrib(0x1)");
+  EXPECT_EQ(calls[2], "glPixelStorei(0xCF5,1)");
+  for (unsigned code = 0; code < 256; ++code) {
+    EXPECT_EQ(calls[3 + 3 * code], "glNewList(" + std::to_string(1000 + code) + ",0x1300)");
+    EXPECT_EQ(calls[4 + 3 * code].rfind("glBitmap(", 0), 0u) << calls[4 + 3 * code];
+    EXPECT_EQ(calls[5 + 3 * code], "glEndList");
+  }
+  EXPECT_EQ(calls.back(), "glPopClientAttrib");
+
+  // The font stays selected, deleted, until the context goes; it holds the request as made.
+  const LogicalFont* font = form.DC->font;
+  ASSERT_NE(font, nullptr);
+  EXPECT_TRUE(font->deleted);
+  EXPECT_EQ(font->faceName, "MS Sans Serif");
+  EXPECT_EQ(font->height, 12);
+  EXPECT_EQ(font->weight, FW_MEDIUM);
+  EXPECT_EQ(font->outputPrecision, OUT_TT_PRECIS);
+  EXPECT_EQ(font->quality, ANTIALIASED_QUALITY);
+  EXPECT_EQ(ReleaseDC(&window, form.DC), 1);
+}
+
+}  // namespace
