@@ -44,6 +44,47 @@ TEST(UpdateLength, AStepBeyondAQuarterSecondAdvancesAQuarterSecond) {
   EXPECT_NEAR(Length(CentreOf(cube) - before), 0.25 * perSecond, 0.02 * 0.25 * perSecond);
 }
 
+struct TotalCase {
+  const char* name;
+  std::vector<PhysicsReal> steps;  // repeated in turn
+  int32_t updates;
+};
+
+class TotalTime : public testing::TestWithParam<TotalCase> {};
+
+// With no force, only damping acts: the velocity after t seconds is v * 0.9^t, whatever
+// the substeps, so the distance coasted is v times the integral of 0.9^t over the time
+// simulated. A remainder carried to a later update, or dropped, misses 0.8% of 0.605 s.
+TEST_P(TotalTime, IsTheSumOfTheSteps) {
+  WorldHandle world = MakeWorld();
+  PhysicsBody* cube = LaunchCube(world.get(), 5);
+  // One coarse substep: the distance is its length times the velocity at its end.
+  constexpr PhysicsReal kProbe = 1.0 / 120;
+  Vec3 before = CentreOf(cube);
+  NewtonUpdate(world.get(), kProbe);
+  const PhysicsReal speed = Length(CentreOf(cube) - before) / kProbe;
+  const std::vector<PhysicsReal>& steps = GetParam().steps;
+  PhysicsReal total = 0;
+  before = CentreOf(cube);
+  for (int32_t i = 0; i < GetParam().updates; ++i) {
+    const PhysicsReal step = steps[i % steps.size()];
+    NewtonUpdate(world.get(), step);
+    total += step;
+  }
+  const PhysicsReal kept = 0.9;  // of the linear velocity, per second
+  const PhysicsReal expected = speed * (1 - std::pow(kept, total)) / -std::log(kept);
+  // Sums over substeps of at most 1/120 s stay within 0.05% of the integral.
+  EXPECT_NEAR(Length(CentreOf(cube) - before), expected, 2e-3 * expected) << "over " << total << " s";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, TotalTime,
+    testing::Values(TotalCase{"steps_of_5ms", {0.005}, 121}, TotalCase{"steps_of_11ms", {0.011}, 55},
+                    TotalCase{"steps_of_55ms", {0.055}, 11},
+                    TotalCase{"whole_millisecond_mix", {PhysicsReal(0.015f), PhysicsReal(0.015f), PhysicsReal(0.016f)}, 40},
+                    TotalCase{"uneven", {0.004, 0.1, 0.0125, 0.033}, 9}),
+    [](const testing::TestParamInfo<TotalCase>& info) { return info.param.name; });
+
 struct SpeedCase {
   const char* name;
   PhysicsReal speed;
