@@ -7,8 +7,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "physics/physics_api.h"
 #include "newton/substepping.h"
+#include "physics/physics_api.h"
 
 namespace newton {
 
