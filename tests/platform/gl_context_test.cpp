@@ -174,14 +174,14 @@ class RefusingDriver : public OnXServer, public testing::WithParamInterface<Refu
   void SetUp() override {
     OnXServer::SetUp();
     ASSERT_TRUE(LoadGLLibraries("libGL.so.1", "libGLU.so.1"));
-    realGl_ = gl;
+    realGlx_ = glx;
     refusing_glx::display = Application->XDisplay();
     refusing_glx::raisesXError = GetParam().raisesXError;
-    refusing_glx::madeContext = GetParam().madeContext ? reinterpret_cast<GLXContext>(&realGl_) : nullptr;
+    refusing_glx::madeContext = GetParam().madeContext ? reinterpret_cast<GLXContext>(&realGlx_) : nullptr;
     refusing_glx::destroyed.clear();
   }
   void TearDown() override {
-    gl = realGl_;
+    glx = realGlx_;
     OnXServer::TearDown();
   }
 
@@ -199,7 +199,7 @@ class RefusingDriver : public OnXServer, public testing::WithParamInterface<Refu
     }
   }
 
-  GLApi realGl_{};
+  GLXApi realGlx_{};
 };
 
 TEST_P(RefusingDriver, ARefusedContextIsSaidToBeTheDriversDoing) {
@@ -229,7 +229,7 @@ TEST_P(RefusingToMakeCurrent, AContextThatCannotBeMadeCurrentIsSaidToBeTheDriver
   } catch (const EOSError& raised) {
     error = raised.what();
   }
-  gl = realGl_;
+  glx = realGlx_;
   ExpectDriverMessage(error, ENODEV, "the OpenGL driver refused to make it current on the window");
   wglDeleteContext(rc);
 }
