@@ -57,7 +57,7 @@ void SetProperties(NativeWindow* window) {
   const long pid = getpid();
   XChangeProperty(display, window->xid, platformState.atoms.netWmPid, XA_CARDINAL, 32, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(&pid), 1);
-  XSetWMProtocols(display, window->xid, &window->wmDeleteWindow, 1);
+  XSetWMProtocols(display, window->xid, &platformState.atoms.wmDeleteWindow, 1);
   SetIcon(window);
   SetSizeHints(window, window->settings.width, window->settings.height);
 }
@@ -135,8 +135,6 @@ NativeWindow* CreateNativeWindow(Display* display, const WindowSettings& setting
   window->settings = settings;
   window->clientWidth = settings.width;
   window->clientHeight = settings.height;
-  window->wmProtocols = platformState.atoms.wmProtocols;
-  window->wmDeleteWindow = platformState.atoms.wmDeleteWindow;
   window->xid = CreateXWindow(window, DefaultVisual(display, window->screen), window->screenDepth,
                               DefaultColormap(display, window->screen));
   SetProperties(window);
