@@ -22,6 +22,11 @@ std::string RunOn(const std::string& display, const std::string& command) {
   return output;
 }
 
+std::string ForWindow(std::string command, Window window) {
+  if (const size_t at = command.find("%W"); at != std::string::npos) command.replace(at, 2, std::to_string(window));
+  return command;
+}
+
 namespace {
 
 bool HasClass(Display* display, Window window, const std::string& className) {

@@ -12,6 +12,8 @@
 
 // Runs a shell command with DISPLAY set; returns its standard output.
 std::string RunOn(const std::string& display, const std::string& command);
+// The command with %W, where it stands, replaced by the window's id.
+std::string ForWindow(std::string command, Window window);
 
 // Asks until the answer is yes or the limit has passed; false then. Limits are generous: on
 // a busy machine everything takes longer, and a poll costs nothing once the answer is yes.
