@@ -37,13 +37,20 @@ void SetSizeHints(NativeWindow* window, int clientWidth, int clientHeight) {
   XSetWMNormalHints(window->display, window->xid, &hints);
 }
 
-void SetIcon(NativeWindow* window) {
-  std::vector<long> icons;  // Xlib takes 32-bit property items as longs
+// The _NET_WM_ICON items: each size's width, height and pixels. Xlib takes 32-bit items as longs.
+std::vector<long> IconProperty() {
+  std::vector<long> icons;
   for (const int size : kIconSizes) {
     icons.push_back(size);
     icons.push_back(size);
     for (const uint32_t pixel : DrawWindowIcon(size)) icons.push_back(pixel);
   }
+  return icons;
+}
+
+void SetIcon(NativeWindow* window) {
+  // Drawn once: a window that adopts another visual is made again and carries the same icon.
+  static const std::vector<long> icons = IconProperty();
   XChangeProperty(window->display, window->xid, platformState.atoms.netWmIcon, XA_CARDINAL, 32,
                   PropModeReplace, reinterpret_cast<const unsigned char*>(icons.data()),
                   static_cast<int>(icons.size()));
