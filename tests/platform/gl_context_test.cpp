@@ -112,6 +112,18 @@ TEST_F(OnXServer, AMissingOpenGlLibraryIsNamedInTheError) {
   const std::string error = ContextCreationError();
   EXPECT_THAT(error, HasSubstr("\nNo OpenGL context could be made on the X display " + server_.Name() + ": "));
   EXPECT_THAT(error, HasSubstr("libGL-missing.so.1"));
+  EXPECT_THAT(error, HasSubstr(": the OpenGL library could not be loaded.\n"));
+}
+
+TEST_F(OnXServer, AnOpenGlLibraryWithoutTheGlxFunctionsIsSaidToLackThem) {
+  ASSERT_TRUE(LoadGLLibraries("libGL.so.1", "libGLU.so.1"));
+  const GLXApi loaded = glx;
+  glx.glXGetFBConfigs = nullptr;
+  const std::string error = ContextCreationError();
+  glx = loaded;
+  EXPECT_EQ(error, "System Error. Code: " + std::to_string(ELIBACC) +
+                       ".\nNo OpenGL context could be made on the X display " + server_.Name() +
+                       ": the OpenGL library lacks GLX functions.");
 }
 
 TEST_F(OnXServer, ARequestNoConfigurationFitsSaysWhatWasAskedFor) {
