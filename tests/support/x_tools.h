@@ -10,6 +10,12 @@
 #include <string>
 #include <vector>
 
+struct CommandResult {
+  int status = -1;     // the exit status; -1 when it did not exit
+  std::string output;  // standard output only
+};
+// Runs a shell command.
+CommandResult Shell(const std::string& command);
 // Runs a shell command with DISPLAY set; returns its standard output.
 std::string RunOn(const std::string& display, const std::string& command);
 // The command with %W, where it stands, replaced by the window's id.
