@@ -32,13 +32,6 @@ const std::string kScalableIcon = "/usr/share/icons/hicolor/scalable/apps/quendr
 const std::string kManualPage = "/usr/share/man/man1/quendrel.1.gz";
 const std::string kChangelog = "/usr/share/doc/quendrel/changelog.gz";
 
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream stream(text);
-  for (std::string line; std::getline(stream, line);) lines.push_back(line);
-  return lines;
-}
-
 std::string Trimmed(const std::string& text) {
   const size_t first = text.find_first_not_of(" \t\n");
   return first == std::string::npos ? "" : text.substr(first, text.find_last_not_of(" \t\n") - first + 1);

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <map>
 #include <regex>
+#include <sstream>
 #include <thread>
 
 CommandResult Shell(const std::string& command) {
@@ -21,6 +22,13 @@ CommandResult Shell(const std::string& command) {
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
   return result;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream stream(text);
+  for (std::string line; std::getline(stream, line);) lines.push_back(line);
+  return lines;
 }
 
 std::string RunOn(const std::string& display, const std::string& command) {

@@ -16,6 +16,8 @@ struct CommandResult {
 };
 // Runs a shell command.
 CommandResult Shell(const std::string& command);
+// The text's lines, without their line ends.
+std::vector<std::string> Lines(const std::string& text);
 // Runs a shell command with DISPLAY set; returns its standard output.
 std::string RunOn(const std::string& display, const std::string& command);
 // The command with %W, where it stands, replaced by the window's id.
