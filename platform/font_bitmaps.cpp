@@ -195,9 +195,9 @@ HFONT CreateFontA(int32_t height, int32_t width, int32_t escapement, int32_t ori
                   uint32_t italic, uint32_t underline, uint32_t strikeOut, uint32_t charSet,
                   uint32_t outputPrecision, uint32_t clipPrecision, uint32_t quality, uint32_t pitchAndFamily,
                   const char* faceName) {
-  platformState.fonts.push_back(new LogicalFont{height, width, escapement, orientation, weight, italic, underline, strikeOut,
-                                      charSet, outputPrecision, clipPrecision, quality, pitchAndFamily,
-                                      faceName != nullptr ? faceName : "", 0, false});
+  platformState.fonts.push_back(new LogicalFont{height, width, escapement, orientation, weight, italic, underline,
+                                                strikeOut, charSet, outputPrecision, clipPrecision, quality,
+                                                pitchAndFamily, faceName != nullptr ? faceName : "", 0, false});
   return platformState.fonts.back();
 }
 
