@@ -125,13 +125,13 @@ GlyphBitmap BuiltinBitmap(uint32_t code) {
   int rows = 0;
   while (rows < kBuiltinMaxRows && builtin.rows[rows] != nullptr) ++rows;
   const int width = int(std::strlen(builtin.rows[0]));
-  GlyphBitmap glyph{width, rows, 0, GLfloat(rows - kBuiltinAscent), GLfloat(width + 1), {}};
   const size_t rowBytes = (size_t(width) + 7) / 8;
-  for (int row = rows; row-- > 0;) {
-    std::vector<GLubyte> bits(rowBytes, 0);
+  GlyphBitmap glyph{width, rows, 0, GLfloat(rows - kBuiltinAscent), GLfloat(width + 1),
+                    std::vector<GLubyte>(size_t(rows) * rowBytes, 0)};
+  for (int row = 0; row < rows; ++row) {
+    const char* pixels = builtin.rows[rows - 1 - row];  // bottom-up, as glBitmap takes them
     for (int x = 0; x < width; ++x)
-      if (builtin.rows[row][x] == '#') bits[x / 8] |= GLubyte(0x80 >> (x % 8));
-    glyph.bits.insert(glyph.bits.end(), bits.begin(), bits.end());
+      if (pixels[x] == '#') glyph.bits[size_t(row) * rowBytes + x / 8] |= GLubyte(0x80 >> (x % 8));
   }
   DropBlankBitmap(glyph);
   return glyph;
@@ -195,9 +195,9 @@ HFONT CreateFontA(int32_t height, int32_t width, int32_t escapement, int32_t ori
                   uint32_t italic, uint32_t underline, uint32_t strikeOut, uint32_t charSet,
                   uint32_t outputPrecision, uint32_t clipPrecision, uint32_t quality, uint32_t pitchAndFamily,
                   const char* faceName) {
-  platformState.fonts.push_back(new LogicalFont{height, width, escapement, orientation, weight, italic, underline, strikeOut,
-                                      charSet, outputPrecision, clipPrecision, quality, pitchAndFamily,
-                                      faceName != nullptr ? faceName : "", 0, false});
+  platformState.fonts.push_back(new LogicalFont{height, width, escapement, orientation, weight, italic, underline,
+                                                strikeOut, charSet, outputPrecision, clipPrecision, quality,
+                                                pitchAndFamily, faceName != nullptr ? faceName : "", 0, false});
   return platformState.fonts.back();
 }
 

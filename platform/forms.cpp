@@ -105,8 +105,8 @@ void TApplication::Dispatch(XEvent& event) {
   NativeWindow* window = form->window_;
   switch (event.type) {
     case ClientMessage:
-      if (event.xclient.message_type == window->wmProtocols &&
-          static_cast<Atom>(event.xclient.data.l[0]) == window->wmDeleteWindow)
+      if (event.xclient.message_type == platformState.atoms.wmProtocols &&
+          static_cast<Atom>(event.xclient.data.l[0]) == platformState.atoms.wmDeleteWindow)
         form->Close();
       break;
     case KeyPress: {

@@ -144,17 +144,17 @@ void ShowErrorBox(const char* displayName, Window owner, const std::string& titl
   Layout(box);
   // On a colormapped screen (8 bits) Xft draws its text over a colour allocated later as
   // solid bars; over white, one of the colours the screen starts with, it draws it right.
+  Visual* visual = DefaultVisual(display, screen);
   const Colormap colormap = DefaultColormap(display, screen);
-  box.face = DefaultVisual(display, screen)->c_class == TrueColor ? NamedPixel(display, colormap, kButtonFaceColour)
-                                                                  : WhitePixel(display, screen);
+  box.face = visual->c_class == TrueColor ? NamedPixel(display, colormap, kButtonFaceColour) : WhitePixel(display, screen);
   box.shadow = NamedPixel(display, colormap, "#808080");
   box.window = XCreateSimpleWindow(display, RootWindow(display, screen), 0, 0, box.width, box.height, 0, 0, box.face);
   XSelectInput(display, box.window, ExposureMask | KeyPressMask | ButtonReleaseMask | StructureNotifyMask);
   const XAtoms atoms = InternAtoms(display);
   SetDialogProperties(box, owner, title, atoms);
   box.gc = XCreateGC(display, box.window, 0, nullptr);
-  box.draw = XftDrawCreate(display, box.window, DefaultVisual(display, screen), DefaultColormap(display, screen));
-  XftColorAllocName(display, DefaultVisual(display, screen), DefaultColormap(display, screen), "black", &box.text);
+  box.draw = XftDrawCreate(display, box.window, visual, colormap);
+  XftColorAllocName(display, visual, colormap, "black", &box.text);
 
   // Centre the box on the screen.
   XMoveWindow(display, box.window, (DisplayWidth(display, screen) - box.width) / 2,
@@ -162,7 +162,7 @@ void ShowErrorBox(const char* displayName, Window owner, const std::string& titl
   XMapRaised(display, box.window);
   RunBox(box, atoms.wmDeleteWindow);
 
-  XftColorFree(display, DefaultVisual(display, screen), DefaultColormap(display, screen), &box.text);
+  XftColorFree(display, visual, colormap, &box.text);
   XftDrawDestroy(box.draw);
   XftFontClose(display, box.font);
   XFreeGC(display, box.gc);

@@ -37,13 +37,20 @@ void SetSizeHints(NativeWindow* window, int clientWidth, int clientHeight) {
   XSetWMNormalHints(window->display, window->xid, &hints);
 }
 
-void SetIcon(NativeWindow* window) {
-  std::vector<long> icons;  // Xlib takes 32-bit property items as longs
+// The _NET_WM_ICON items: each size's width, height and pixels. Xlib takes 32-bit items as longs.
+std::vector<long> IconProperty() {
+  std::vector<long> icons;
   for (const int size : kIconSizes) {
     icons.push_back(size);
     icons.push_back(size);
     for (const uint32_t pixel : DrawWindowIcon(size)) icons.push_back(pixel);
   }
+  return icons;
+}
+
+void SetIcon(NativeWindow* window) {
+  // Drawn once: a window that adopts another visual is made again and carries the same icon.
+  static const std::vector<long> icons = IconProperty();
   XChangeProperty(window->display, window->xid, platformState.atoms.netWmIcon, XA_CARDINAL, 32,
                   PropModeReplace, reinterpret_cast<const unsigned char*>(icons.data()),
                   static_cast<int>(icons.size()));
@@ -57,7 +64,7 @@ void SetProperties(NativeWindow* window) {
   const long pid = getpid();
   XChangeProperty(display, window->xid, platformState.atoms.netWmPid, XA_CARDINAL, 32, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(&pid), 1);
-  XSetWMProtocols(display, window->xid, &window->wmDeleteWindow, 1);
+  XSetWMProtocols(display, window->xid, &platformState.atoms.wmDeleteWindow, 1);
   SetIcon(window);
   SetSizeHints(window, window->settings.width, window->settings.height);
 }
@@ -135,8 +142,6 @@ NativeWindow* CreateNativeWindow(Display* display, const WindowSettings& setting
   window->settings = settings;
   window->clientWidth = settings.width;
   window->clientHeight = settings.height;
-  window->wmProtocols = platformState.atoms.wmProtocols;
-  window->wmDeleteWindow = platformState.atoms.wmDeleteWindow;
   window->xid = CreateXWindow(window, DefaultVisual(display, window->screen), window->screenDepth,
                               DefaultColormap(display, window->screen));
   SetProperties(window);

@@ -20,7 +20,6 @@ struct NativeWindow {
   Colormap colormap;        // ours when the window has a visual of its own, else None
   int pixelFormat;          // 0 until one is set
   int clientWidth, clientHeight;
-  Atom wmProtocols, wmDeleteWindow;
   WindowSettings settings;
 };
 

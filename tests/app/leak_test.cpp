@@ -53,9 +53,7 @@ TEST_P(NothingLeaks, OnThisRoad) {
     })) << "nothing was drawn";
   }
   ASSERT_TRUE(WaitForFocus(observer, window, kPatience));
-  std::string command = road.closeCommand;
-  if (const size_t at = command.find("%W"); at != std::string::npos) command.replace(at, 2, std::to_string(window));
-  RunOn(server.Name(), command);
+  RunOn(server.Name(), ForWindow(road.closeCommand, window));
   EXPECT_EQ(program.WaitForExit(kPatience), 0) << program.StandardError();
   XCloseDisplay(observer);
 }

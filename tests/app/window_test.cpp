@@ -19,12 +19,6 @@ using testing::Not;
 
 constexpr auto kPatience = 30s;
 
-// The command with %W, where it stands, replaced by the window's id.
-std::string ForWindow(std::string command, Window window) {
-  if (const size_t at = command.find("%W"); at != std::string::npos) command.replace(at, 2, std::to_string(window));
-  return command;
-}
-
 // The environment in which the context request fails at the driver.
 const std::vector<std::string> kNoDriver{"LIBGL_DRIVERS_PATH=/nonexistent", "LIBGL_ALWAYS_SOFTWARE=1"};
 

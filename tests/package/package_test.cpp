@@ -3,11 +3,9 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -33,30 +31,6 @@ const std::string kBitmapIcon = "/usr/share/icons/hicolor/48x48/apps/quendrel.pn
 const std::string kScalableIcon = "/usr/share/icons/hicolor/scalable/apps/quendrel.svg";
 const std::string kManualPage = "/usr/share/man/man1/quendrel.1.gz";
 const std::string kChangelog = "/usr/share/doc/quendrel/changelog.gz";
-
-struct CommandResult {
-  int status = -1;
-  std::string output;  // standard output only
-};
-
-CommandResult Shell(const std::string& command) {
-  CommandResult result;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[4096];
-    size_t read;
-    while ((read = fread(buffer, 1, sizeof buffer, pipe)) > 0) result.output.append(buffer, read);
-    const int status = pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-  return result;
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream stream(text);
-  for (std::string line; std::getline(stream, line);) lines.push_back(line);
-  return lines;
-}
 
 std::string Trimmed(const std::string& text) {
   const size_t first = text.find_first_not_of(" \t\n");

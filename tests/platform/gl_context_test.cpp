@@ -6,7 +6,6 @@
 #include <stdlib.h>
 
 #include <cerrno>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,19 +17,13 @@
 #include "platform/platform_state.h"
 #include "platform/x_errors.h"
 #include "tests/support/x_server.h"
+#include "tests/support/x_tools.h"
 
 namespace {
 
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::StartsWith;
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream stream(text);
-  for (std::string line; std::getline(stream, line);) lines.push_back(line);
-  return lines;
-}
 
 class OnXServer : public testing::Test {
  protected:
@@ -112,6 +105,18 @@ TEST_F(OnXServer, AMissingOpenGlLibraryIsNamedInTheError) {
   const std::string error = ContextCreationError();
   EXPECT_THAT(error, HasSubstr("\nNo OpenGL context could be made on the X display " + server_.Name() + ": "));
   EXPECT_THAT(error, HasSubstr("libGL-missing.so.1"));
+  EXPECT_THAT(error, HasSubstr(": the OpenGL library could not be loaded.\n"));
+}
+
+TEST_F(OnXServer, AnOpenGlLibraryWithoutTheGlxFunctionsIsSaidToLackThem) {
+  ASSERT_TRUE(LoadGLLibraries("libGL.so.1", "libGLU.so.1"));
+  const GLXApi loaded = glx;
+  glx.glXGetFBConfigs = nullptr;
+  const std::string error = ContextCreationError();
+  glx = loaded;
+  EXPECT_EQ(error, "System Error. Code: " + std::to_string(ELIBACC) +
+                       ".\nNo OpenGL context could be made on the X display " + server_.Name() +
+                       ": the OpenGL library lacks GLX functions.");
 }
 
 TEST_F(OnXServer, ARequestNoConfigurationFitsSaysWhatWasAskedFor) {
@@ -174,14 +179,14 @@ class RefusingDriver : public OnXServer, public testing::WithParamInterface<Refu
   void SetUp() override {
     OnXServer::SetUp();
     ASSERT_TRUE(LoadGLLibraries("libGL.so.1", "libGLU.so.1"));
-    realGl_ = gl;
+    realGlx_ = glx;
     refusing_glx::display = Application->XDisplay();
     refusing_glx::raisesXError = GetParam().raisesXError;
-    refusing_glx::madeContext = GetParam().madeContext ? reinterpret_cast<GLXContext>(&realGl_) : nullptr;
+    refusing_glx::madeContext = GetParam().madeContext ? reinterpret_cast<GLXContext>(&realGlx_) : nullptr;
     refusing_glx::destroyed.clear();
   }
   void TearDown() override {
-    gl = realGl_;
+    glx = realGlx_;
     OnXServer::TearDown();
   }
 
@@ -199,7 +204,7 @@ class RefusingDriver : public OnXServer, public testing::WithParamInterface<Refu
     }
   }
 
-  GLApi realGl_{};
+  GLXApi realGlx_{};
 };
 
 TEST_P(RefusingDriver, ARefusedContextIsSaidToBeTheDriversDoing) {
@@ -229,7 +234,7 @@ TEST_P(RefusingToMakeCurrent, AContextThatCannotBeMadeCurrentIsSaidToBeTheDriver
   } catch (const EOSError& raised) {
     error = raised.what();
   }
-  gl = realGl_;
+  glx = realGlx_;
   ExpectDriverMessage(error, ENODEV, "the OpenGL driver refused to make it current on the window");
   wglDeleteContext(rc);
 }

@@ -1,6 +1,7 @@
 #include "tests/support/x_tools.h"
 
 #include <X11/Xutil.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -8,18 +9,35 @@
 #include <fstream>
 #include <map>
 #include <regex>
+#include <sstream>
 #include <thread>
 
-std::string RunOn(const std::string& display, const std::string& command) {
-  const std::string line = "DISPLAY=" + display + " " + command + " 2>/dev/null";
-  std::string output;
-  if (FILE* pipe = popen(line.c_str(), "r")) {
+CommandResult Shell(const std::string& command) {
+  CommandResult result;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
     char buffer[4096];
     size_t read;
-    while ((read = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, read);
-    pclose(pipe);
+    while ((read = fread(buffer, 1, sizeof buffer, pipe)) > 0) result.output.append(buffer, read);
+    const int status = pclose(pipe);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
-  return output;
+  return result;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream stream(text);
+  for (std::string line; std::getline(stream, line);) lines.push_back(line);
+  return lines;
+}
+
+std::string RunOn(const std::string& display, const std::string& command) {
+  return Shell("DISPLAY=" + display + " " + command + " 2>/dev/null").output;
+}
+
+std::string ForWindow(std::string command, Window window) {
+  if (const size_t at = command.find("%W"); at != std::string::npos) command.replace(at, 2, std::to_string(window));
+  return command;
 }
 
 namespace {
@@ -183,12 +201,7 @@ std::string ReadText(const Image& image, int pageSegmentation) {
   SavePng(image, base + ".png");
   const std::string command = "convert " + base + ".png -resize 400% " + base + "-large.png && tesseract " + base +
                               "-large.png stdout --psm " + std::to_string(pageSegmentation) + " 2>/dev/null";
-  std::string text;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[256];
-    while (fgets(buffer, sizeof buffer, pipe)) text += buffer;
-    pclose(pipe);
-  }
+  std::string text = Shell(command).output;
   std::remove((base + ".png").c_str());
   std::remove((base + "-large.png").c_str());
   while (!text.empty() && (text.back() == '\n' || text.back() == ' ' || text.back() == '\f')) text.pop_back();

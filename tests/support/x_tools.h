@@ -10,8 +10,18 @@
 #include <string>
 #include <vector>
 
+struct CommandResult {
+  int status = -1;     // the exit status; -1 when it did not exit
+  std::string output;  // standard output only
+};
+// Runs a shell command.
+CommandResult Shell(const std::string& command);
+// The text's lines, without their line ends.
+std::vector<std::string> Lines(const std::string& text);
 // Runs a shell command with DISPLAY set; returns its standard output.
 std::string RunOn(const std::string& display, const std::string& command);
+// The command with %W, where it stands, replaced by the window's id.
+std::string ForWindow(std::string command, Window window);
 
 // Asks until the answer is yes or the limit has passed; false then. Limits are generous: on
 // a busy machine everything takes longer, and a poll costs nothing once the answer is yes.
