@@ -1,6 +1,6 @@
 // One frame pass, run whenever the message loop finds no event waiting.
 #include "app/main_window.h"
-#include "platform/clock.h"
+#include "platform/system_api.h"
 #include "render/wireframe_view.h"
 #include "timing/hi_res_timer.h"
 

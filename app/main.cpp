@@ -2,13 +2,11 @@
 #include "platform/forms.h"
 #include "platform/fp_env.h"
 #include "platform/locale_settings.h"
-#include "platform/standard_streams.h"
 
 int main() {
-  OpenStandardStreams();
   SetFloatingPointEnvironment();
-  ReadLocaleSettings();
   Application->Initialize();
+  ReadLocaleSettings();
   Application->CreateForm(GLForm);
   Application->Run();
   return 0;

@@ -1,9 +1,10 @@
 #include "app/main_window.h"
 
 #include "physics/scene.h"
-#include "platform/clock.h"
+#include "platform/gl_api.h"
 #include "platform/gl_loader.h"
 #include "platform/random.h"
+#include "platform/system_api.h"
 #include "render/gl_context.h"
 #include "render/text_overlay.h"
 
@@ -23,7 +24,7 @@ TGLForm::TGLForm() : TForm(kMainWindowSettings) {
 }
 
 void TGLForm::FormCreate(TObject*) {
-  LoadGLLibraries("libGL.so.1", "libGLU.so.1");
+  LoadGLLibraries(kOpenGLLibraryName, kGLULibraryName);
   Randomize();
   DC = GetDC(Handle());
   RC = CreateMainWindowContext(DC);
@@ -45,7 +46,7 @@ void TGLForm::FormDestroy(TObject*) {
   Timer = nullptr;
   if (RC != nullptr) {
     DeactivateGLContext();
-    wglDeleteContext(RC);
+    gl.wglDeleteContext(RC);
     RC = nullptr;
   }
   if (DC != nullptr) ReleaseDC(Handle(), DC);

@@ -5,9 +5,8 @@
 #include <string>
 
 #include "physics/physics_api.h"
-#include "platform/device_context.h"
 #include "platform/forms.h"
-#include "platform/glx_context.h"
+#include "platform/system_api.h"
 #include "timing/hi_res_timer.h"
 
 class TGLForm : public TForm {

@@ -8,8 +8,9 @@
 #include <vector>
 
 #include "app/main_window.h"
-#include "platform/clock.h"
 #include "platform/gl_api.h"
+#include "platform/system_api.h"
+#include "platform/x11/native_window.h"
 #include "tests/support/x_server.h"
 
 namespace {
@@ -21,7 +22,7 @@ void StartDemo() {
   setenv("DISPLAY", server.Name().c_str(), 1);
   Application->Initialize();
   Application->CreateForm(GLForm);
-  ShowNativeWindow(GLForm->Handle());
+  x11ShowWindow(GLForm->Handle());
 }
 
 void FramePass(benchmark::State& state) {

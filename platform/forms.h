@@ -1,16 +1,15 @@
 // The window framework: an application object running an idle-driven message loop, and
-// forms, top-level windows with stored settings and bound events.
+// forms, top-level windows with stored settings and bound events. Each backend implements it
+// on its own window system (platform/x11/forms.cpp, platform/win32/forms.cpp).
 #pragma once
-
-#include <X11/Xlib.h>
 
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <string>
 #include <vector>
 
-#include "platform/handles.h"
-#include "platform/native_window.h"
+#include "platform/system_api.h"
 
 class TObject {
  public:
@@ -20,6 +19,12 @@ class TObject {
 using TNotifyEvent = std::function<void(TObject* sender)>;
 using TKeyPressEvent = std::function<void(TObject* sender, char& key)>;
 using TIdleEvent = std::function<void(TObject* sender, bool& done)>;
+
+struct WindowSettings {
+  int left, top;      // outer frame position on the screen
+  int width, height;  // outer size, frame included
+  std::string caption;
+};
 
 class TForm : public TObject {
  public:
@@ -40,14 +45,16 @@ class TForm : public TObject {
 
  private:
   friend class TApplication;
+  friend struct FormsBackend;  // the backend's event dispatch
   WindowSettings settings_;
   HWND window_ = nullptr;
 };
 
 class TApplication : public TObject {
  public:
-  // Connects to the X display and starts with no forms and no idle handler. Without a
-  // display (none there, or it refuses us), says so on standard error and exits with status 1.
+  // Connects to the window system and starts with no forms and no idle handler. When it
+  // cannot connect (on X11: no display there, or it refuses us), says so on standard error
+  // and exits with status 1.
   void Initialize();
 
   // Stores the new form in reference, then runs its OnCreate. The first form is the main form.
@@ -57,26 +64,29 @@ class TApplication : public TObject {
     AddForm(reference);
   }
 
-  // Shows the main form and takes events until Terminate. Whenever none waits, OnIdle runs
-  // with Done set true; if it is still true afterwards, the loop sleeps until the next event.
+  // Shows the main form and takes messages until Terminate. Whenever none waits, OnIdle runs
+  // with Done set true; if it is still true afterwards, the loop sleeps until the next message.
   // Once the loop ends, each form is hidden, gets its OnDestroy and loses its window.
   void Run();
   void Terminate();
-  // The error box for an error that escaped a handler.
+  // The error box for an error that escaped a handler: one OK button, the title "Quendrel".
   void ShowException(const std::exception& error);
-
-  // The connection the application started (platform/platform_state.h).
-  Display* XDisplay() const;
 
   TIdleEvent OnIdle;
 
  private:
+  friend struct FormsBackend;
   void AddForm(TForm* form);
-  void Dispatch(XEvent& event);
-  TForm* FormOf(Window xid) const;
   void DestroyForms();
+  // Runs a handler; an error that escapes it is shown, and the caller goes on.
   template <class Handler>
-  void Guarded(Handler&& handler);
+  void Guarded(Handler&& handler) {
+    try {
+      handler();
+    } catch (const std::exception& error) {
+      ShowException(error);
+    }
+  }
 
   std::vector<TForm*> forms_;
   bool terminated_ = false;

@@ -1,9 +1,12 @@
-// The table through which every GL and GLU call of the program goes, free of Xlib: drawing
-// code includes this alone. The loader fills it; tests fill it with recorders. An entry that
-// did not resolve stays null. The GLX calls have a table of their own (platform/glx_api.h).
+// The table through which every GL, GLU and WGL call of the program goes: drawing code
+// includes this alone. The loader fills it (platform/gl_loader.h); tests fill it with
+// recorders. An entry that did not resolve stays null. On X11 the WGL entries are the
+// backend's own, over GLX, which has a table of its own (platform/x11/glx_api.h).
 #pragma once
 
 #include <cstdint>
+
+#include "platform/system_api.h"
 
 using GLenum = uint32_t;
 using GLbitfield = uint32_t;
@@ -30,9 +33,17 @@ constexpr GLbitfield GL_COLOR_BUFFER_BIT = 0x00004000;
 constexpr GLbitfield GL_LIST_BIT = 0x00020000;
 constexpr GLbitfield GL_CLIENT_PIXEL_STORE_BIT = 0x00000001;
 
+// On x86-64 Windows every function follows one calling convention, so the entry points of
+// OpenGL32.dll fit these types as they stand.
 struct GLApi {
-  // GLU, usable once libGLU is loaded.
+  // GLU, usable once the GLU library is loaded.
   void (*gluPerspective)(GLdouble fovy, GLdouble aspect, GLdouble zNear, GLdouble zFar);
+
+  // WGL, usable once the OpenGL library is loaded.
+  HGLRC (*wglCreateLayerContext)(HDC dc, int layer);
+  BOOL (*wglMakeCurrent)(HDC dc, HGLRC rc);
+  BOOL (*wglDeleteContext)(HGLRC rc);
+  BOOL (*wglUseFontBitmapsA)(HDC dc, DWORD first, DWORD count, DWORD listBase);
 
   // OpenGL 1.1, usable once a context is current.
   void (*glEnable)(GLenum cap);

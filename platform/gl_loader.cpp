@@ -1,15 +1,10 @@
 #include "platform/gl_loader.h"
 
-#include <dlfcn.h>
+#include <string>
 
-#include <cerrno>
-#include <cstring>
-
-#include "platform/device_context.h"
-#include "platform/glx_api.h"
-#include "platform/glx_context.h"
+#include "platform/gl_api.h"
+#include "platform/loader_backend.h"
 #include "platform/os_error.h"
-#include "platform/pixel_format.h"
 #include "platform/platform_state.h"
 
 namespace {
@@ -20,13 +15,6 @@ struct EntryPoint {
 };
 
 #define GL_ENTRY(name) EntryPoint{#name, reinterpret_cast<void**>(&gl.name)}
-#define GLX_ENTRY(name) EntryPoint{#name, reinterpret_cast<void**>(&glx.name)}
-
-const EntryPoint kGlxEntryPoints[] = {
-    GLX_ENTRY(glXQueryExtension),   GLX_ENTRY(glXGetFBConfigs),       GLX_ENTRY(glXGetFBConfigAttrib),
-    GLX_ENTRY(glXGetVisualFromFBConfig), GLX_ENTRY(glXCreateNewContext), GLX_ENTRY(glXMakeContextCurrent),
-    GLX_ENTRY(glXDestroyContext),   GLX_ENTRY(glXSwapBuffers),
-};
 
 const EntryPoint kGluEntryPoints[] = {GL_ENTRY(gluPerspective)};
 
@@ -41,19 +29,10 @@ const EntryPoint kGlEntryPoints[] = {
 };
 
 #undef GL_ENTRY
-#undef GLX_ENTRY
-
-void Open(LoadedLibrary& library, const char* name, const char* kind) {
-  library.name = name;
-  library.handle = dlopen(name, RTLD_NOW | RTLD_LOCAL);
-  library.loadError.clear();
-  if (library.handle == nullptr)
-    library.loadError = std::string("The ") + kind + " library " + name + " could not be loaded: " + dlerror();
-}
 
 template <size_t N>
 void Resolve(const LoadedLibrary& library, const EntryPoint (&entries)[N]) {
-  for (const EntryPoint& entry : entries) *entry.slot = library.handle ? dlsym(library.handle, entry.name) : nullptr;
+  for (const EntryPoint& entry : entries) *entry.slot = platformModuleSymbol(library, entry.name);
 }
 
 template <size_t N>
@@ -62,66 +41,66 @@ void ListUnresolved(const EntryPoint (&entries)[N], std::string& names) {
     if (*entry.slot == nullptr) names += (names.empty() ? "" : ", ") + std::string(entry.name);
 }
 
+std::string Describe(const PIXELFORMATDESCRIPTOR& request) {
+  return "RGBA, " + std::to_string(request.cColorBits) + " colour bits, " + std::to_string(request.cDepthBits) +
+         " depth bits, drawable in a window";
+}
+
 }  // namespace
 
 bool LoadGLLibraries(const char* glLibraryName, const char* gluLibraryName) {
-  LoadedLibrary& glLibrary = platformState.glLibrary;
-  LoadedLibrary& gluLibrary = platformState.gluLibrary;
-  Open(glLibrary, glLibraryName, "OpenGL");
-  Open(gluLibrary, gluLibraryName, "GLU");
-  Resolve(glLibrary, kGlxEntryPoints);
-  Resolve(gluLibrary, kGluEntryPoints);
-  return glLibrary.handle != nullptr;
+  platformLoadModule(platformState.glLibrary, glLibraryName, "OpenGL");
+  platformLoadModule(platformState.gluLibrary, gluLibraryName, "GLU");
+  platformResolveContextEntryPoints(platformState.glLibrary);
+  Resolve(platformState.gluLibrary, kGluEntryPoints);
+  return platformState.glLibrary.handle != nullptr;
 }
-
-const std::string& GLLibraryLoadError() { return platformState.glLibrary.loadError; }
 
 HGLRC CreateGLContext(HDC dc, TRCOptions options, int32_t colorBits, int32_t depthBits, int32_t stencilBits,
                       int32_t accumBits, int32_t auxBuffers, int32_t layer) {
-  PixelFormatDescriptor request{};
+  PIXELFORMATDESCRIPTOR request{};
   request.nSize = sizeof request;
   request.nVersion = 1;
   request.dwFlags = PFD_SUPPORT_OPENGL;
   if (options & opDoubleBuffered) request.dwFlags |= PFD_DOUBLEBUFFER;
   request.iPixelType = PFD_TYPE_RGBA;
-  request.cColorBits = static_cast<uint8_t>(colorBits);
-  request.cDepthBits = static_cast<uint8_t>(depthBits);
-  request.cStencilBits = static_cast<uint8_t>(stencilBits);
-  request.cAccumBits = static_cast<uint8_t>(accumBits);
-  request.cAuxBuffers = static_cast<uint8_t>(auxBuffers);
-  request.iLayerType = static_cast<uint8_t>(layer);
+  request.cColorBits = static_cast<BYTE>(colorBits);
+  request.cDepthBits = static_cast<BYTE>(depthBits);
+  request.cStencilBits = static_cast<BYTE>(stencilBits);
+  request.cAccumBits = static_cast<BYTE>(accumBits);
+  request.cAuxBuffers = static_cast<BYTE>(auxBuffers);
+  request.iLayerType = static_cast<BYTE>(layer);
 
-  if (GetObjectType(dc) == 0) {
-    SetLastError(EINVAL, kInvalidDeviceContext);
-    RaiseLastOSError();
-  }
+  if (GetObjectType(dc) == 0) platformRaiseContextFailure("the device context is not valid");
   request.dwFlags |= PFD_DRAW_TO_WINDOW;
 
   const int format = ChoosePixelFormat(dc, &request);
-  if (format == 0) RaiseLastOSError();
-  if (format != GetPixelFormat(dc) && !SetPixelFormat(dc, format, &request)) RaiseLastOSError();
-  HGLRC context = wglCreateLayerContext(dc, layer);
-  if (context == nullptr) RaiseLastOSError();
+  if (format == 0) platformRaiseContextFailure("no pixel format fits the request (" + Describe(request) + ")");
+  if (format != GetPixelFormat(dc) && !SetPixelFormat(dc, format, &request))
+    platformRaiseContextFailure("the window could not take pixel format " + std::to_string(format));
+  const LoadedLibrary& library = platformState.glLibrary;
+  if (gl.wglCreateLayerContext == nullptr) RaiseOSError(library.errorCode, library.loadError);
+  HGLRC context = gl.wglCreateLayerContext(dc, layer);
+  if (context == nullptr) platformRaiseContextFailure("the OpenGL driver is missing or refused it");
   return context;
 }
 
 void ActivateGLContext(HDC dc, HGLRC rc) {
   Assert(dc != nullptr, "DC must not be 0");
   Assert(rc != nullptr, "RC must not be 0");
-  if (!wglMakeCurrent(dc, rc)) RaiseLastOSError();
+  if (!gl.wglMakeCurrent(dc, rc))
+    platformRaiseContextFailure("the OpenGL driver refused to make it current on the window");
   Resolve(platformState.glLibrary, kGlEntryPoints);
 
-  if (!platformState.gluLibrary.loadError.empty()) {
-    SetLastError(ELIBACC, platformState.gluLibrary.loadError);
-    RaiseLastOSError();
-  }
+  const LoadedLibrary& glu = platformState.gluLibrary;
+  if (glu.handle == nullptr) RaiseOSError(glu.errorCode, glu.loadError);
   std::string missing;
   ListUnresolved(kGlEntryPoints, missing);
   ListUnresolved(kGluEntryPoints, missing);
-  if (!missing.empty()) {
-    SetLastError(ELIBACC, "These OpenGL entry points are missing: " + missing + ".");
-    RaiseLastOSError();
-  }
+  if (!missing.empty())
+    RaiseOSError(platformMissingEntryPointError, "These OpenGL entry points are missing: " + missing + ".");
 }
 
-void DeactivateGLContext() { wglMakeCurrent(nullptr, nullptr); }
+void DeactivateGLContext() {
+  if (gl.wglMakeCurrent != nullptr) gl.wglMakeCurrent(nullptr, nullptr);
+}

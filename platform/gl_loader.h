@@ -3,21 +3,28 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
-#include "platform/handles.h"
+#include "platform/system_api.h"
+
+// The libraries' names on this platform, as start-up passes them to LoadGLLibraries.
+#if defined(_WIN32)
+inline constexpr const char* kOpenGLLibraryName = "OpenGL32.dll";
+inline constexpr const char* kGLULibraryName = "GLU32.dll";
+#else
+inline constexpr const char* kOpenGLLibraryName = "libGL.so.1";
+inline constexpr const char* kGLULibraryName = "libGLU.so.1";
+#endif
 
 using TRCOptions = uint32_t;
 constexpr TRCOptions opDoubleBuffered = 1;
 
-// Loads both libraries and resolves the GLX and GLU entry points. True when the OpenGL
+// Loads both libraries and resolves the WGL and GLU entry points. True when the OpenGL
 // library was loaded; a library that fails leaves its entry points null.
 bool LoadGLLibraries(const char* glLibraryName, const char* gluLibraryName);
-// Why the OpenGL library is not loaded, naming it; empty once it is.
-const std::string& GLLibraryLoadError();
 
 // Raises the operating-system error when dc is not a device context, when no pixel format
-// fits, when the format cannot be set, or when no context is made. The context is not current.
+// fits, when the format cannot be set, or when no context is made; the message says in the
+// program's words why no context could be made. The context is not current.
 HGLRC CreateGLContext(HDC dc, TRCOptions options, int32_t colorBits, int32_t depthBits, int32_t stencilBits,
                       int32_t accumBits, int32_t auxBuffers, int32_t layer);
 // Asserts "DC must not be 0", then "RC must not be 0"; makes rc current and resolves the

@@ -1,4 +1,4 @@
-// The operating-system error: the last failure a platform call recorded, raised as an exception.
+// The operating-system error, raised as an exception, and the assertion failure.
 #pragma once
 
 #include <cstdint>
@@ -17,12 +17,10 @@ class EAssertionFailed : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Platform calls record why they failed; a success leaves the record alone.
-void SetLastError(uint32_t code, std::string text);
-uint32_t GetLastError();
-const std::string& GetLastErrorText();
-
-// "System Error. Code: N.\n<text>", or "A call to an OS function failed" for code 0.
+// "System Error. Code: N.\n<text>"; for code 0, "A call to an OS function failed", then the
+// text, if any, on a line of its own.
+[[noreturn]] void RaiseOSError(uint32_t code, const std::string& text);
+// The same for the last failure a system call recorded, with the system's text for it.
 [[noreturn]] void RaiseLastOSError();
 
 // Throws EAssertionFailed with the message and the place of the check.

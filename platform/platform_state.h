@@ -1,59 +1,44 @@
-// Everything the platform layer keeps between calls, in one place: the X connection, the
-// atoms, the loaded libraries, the registries of live handles and the error records. It has
-// one start, one teardown and a reset for tests. Beside it, only the program-wide objects the
-// program itself names live elsewhere: Application, the `gl` and `glx` tables, the generator
-// and DecimalSeparator.
+// Everything the platform layer keeps between calls, in one place: the shared members, and
+// one member for the backend this build runs on (x11 or win32), as each backend's own state.
+// It has one start, one teardown and a reset for tests. Beside it, only the program-wide
+// objects the program itself names live elsewhere: Application, the `gl` table (and on X11
+// the `glx` table), the generator and DecimalSeparator.
 #pragma once
-
-#include <X11/Xlib.h>
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
-#include "platform/handles.h"
-#include "platform/x_properties.h"
+#if defined(_WIN32)
+#include "platform/win32/win32_state.h"
+#else
+#include "platform/x11/x11_state.h"
+#endif
 
-struct LogicalFont;
-
+// A library loaded at run time by name.
 struct LoadedLibrary {
   std::string name;
   void* handle = nullptr;
-  std::string loadError;  // empty once loaded
+  uint32_t errorCode = 0;  // the operating-system error of a failed load
+  std::string loadError;   // why it is not loaded, naming it; empty once loaded
 };
 
 struct PlatformState {
-  Display* display = nullptr;  // the program's connection; the error box opens its own
-  XAtoms atoms{};              // interned once, at the start
-
   LoadedLibrary glLibrary, gluLibrary;
-  // GLX needs a display to release the current context: whose context is current.
-  Display* currentContextDisplay = nullptr;
-
-  // Live handles, so a stale or foreign one is refused without reading through it.
-  std::vector<DeviceContext*> deviceContexts;
-  std::vector<LogicalFont*> fonts;
-  bool builtinFontAnnounced = false;  // standard error says once that the built-in font draws
-
-  // The last failure a platform call recorded: the operating-system error.
-  uint32_t lastErrorCode = 0;
-  std::string lastErrorText;
-
-  // X errors: inside a checked section the first one is kept; outside, each is reported.
-  bool checkingXErrors = false;
-  bool xErrorSeen = false;
-  unsigned char xErrorCode = 0;
-  std::string xErrorText;
+#if defined(_WIN32)
+  Win32State win32;
+#else
+  X11State x11;
+#endif
 };
 
 extern PlatformState platformState;
 
-// Connects to the X display named by DISPLAY, installs the X error handler and interns the
-// atoms. False, with nothing changed, when there is no display or it refuses the connection.
-bool StartPlatform();
-// Closes the connection and forgets what belonged to it. The GL libraries stay loaded: their
-// entry points may still be in the tables.
-void StopPlatform();
+// Connects to the window system. False, with nothing changed, when it cannot; the backend
+// has then said why on standard error.
+bool platformStart();
+// Lets go of the window system and forgets what belonged to the connection. The GL
+// libraries stay loaded: their entry points may still be in the tables.
+void platformStop();
 // For tests: the teardown, then every live handle freed and every record back to how a new
 // process finds it.
-void ResetPlatform();
+void platformReset();

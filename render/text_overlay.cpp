@@ -1,8 +1,8 @@
 #include "render/text_overlay.h"
 
-#include "platform/font_bitmaps.h"
 #include "platform/gl_api.h"
 #include "platform/locale_settings.h"
+#include "platform/system_api.h"
 #include "render/number_format.h"
 
 uint32_t BuildGlyphLists(HDC dc, const char* faceName) {
@@ -10,7 +10,7 @@ uint32_t BuildGlyphLists(HDC dc, const char* faceName) {
   const HFONT font = CreateFontA(12, 0, 0, 0, FW_MEDIUM, 0, 0, 0, ANSI_CHARSET, OUT_TT_PRECIS, CLIP_DEFAULT_PRECIS,
                                  ANTIALIASED_QUALITY, DEFAULT_PITCH | FF_DONTCARE, faceName);
   SelectObject(dc, font);
-  wglUseFontBitmapsA(dc, 0, 256, fontBase);
+  gl.wglUseFontBitmapsA(dc, 0, 256, fontBase);
   DeleteObject(font);
   return fontBase;
 }

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/device_context.h"
+#include "platform/system_api.h"
 
 // Makes 256 glyph lists, one per 8-bit character code, from the face at a 12-pixel cell
 // through dc; returns the first list.

@@ -1,6 +1,6 @@
 #include "timing/hi_res_timer.h"
 
-#include "platform/clock.h"
+#include "platform/system_api.h"
 
 namespace {
 constexpr long double kSecondsPerMillisecond = 0.001L;

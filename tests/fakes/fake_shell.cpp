@@ -2,10 +2,13 @@
 
 #include <string>
 
-#include "platform/font_bitmaps.h"
 #include "platform/forms.h"
+#include "platform/gl_api.h"
 #include "platform/gl_loader.h"
 #include "platform/os_error.h"
+#include "platform/x11/font_bitmaps.h"
+#include "platform/x11/last_error.h"
+#include "platform/x11/native_window.h"
 #include "tests/fakes/fake_window_system.h"
 #include "tests/support/call_log.h"
 
@@ -15,6 +18,11 @@ NativeWindow window{};
 LogicalFont font{};
 int32_t clientWidth = 640, clientHeight = 480;
 bool contextCreationFails = false;
+
+BOOL UseFontBitmaps(HDC, DWORD first, DWORD count, DWORD listBase) {
+  LogCall("wglUseFontBitmapsA", {std::to_string(first), std::to_string(count), std::to_string(listBase)});
+  return true;
+}
 }  // namespace
 
 namespace fake_shell {
@@ -22,6 +30,7 @@ void Reset() {
   clientWidth = 640;
   clientHeight = 480;
   contextCreationFails = false;
+  gl.wglUseFontBitmapsA = UseFontBitmaps;
 }
 void SetClientSize(int32_t width, int32_t height) {
   clientWidth = width;
@@ -72,11 +81,6 @@ bool LoadGLLibraries(const char* glLibraryName, const char* gluLibraryName) {
   return true;
 }
 
-const std::string& GLLibraryLoadError() {
-  static const std::string none;
-  return none;
-}
-
 HGLRC CreateGLContext(HDC dc, TRCOptions options, int32_t colorBits, int32_t depthBits, int32_t stencilBits,
                       int32_t accumBits, int32_t auxBuffers, int32_t layer) {
   std::vector<std::string> arguments{dc == fake_window_system::Context() ? "dc" : "other"};
@@ -85,7 +89,7 @@ HGLRC CreateGLContext(HDC dc, TRCOptions options, int32_t colorBits, int32_t dep
     arguments.push_back(std::to_string(value));
   LogCall("CreateGLContext", std::move(arguments));
   if (contextCreationFails) {
-    SetLastError(2000, "no context here");
+    x11SetError(2000, "no context here");
     RaiseLastOSError();
   }
   return fake_window_system::RenderingContextMade();
@@ -94,9 +98,9 @@ HGLRC CreateGLContext(HDC dc, TRCOptions options, int32_t colorBits, int32_t dep
 void ActivateGLContext(HDC, HGLRC) { LogCall("ActivateGLContext"); }
 void DeactivateGLContext() { LogCall("DeactivateGLContext"); }
 
-HFONT CreateFontA(int32_t height, int32_t width, int32_t escapement, int32_t orientation, int32_t weight,
-                  uint32_t italic, uint32_t underline, uint32_t strikeOut, uint32_t charSet, uint32_t outputPrecision,
-                  uint32_t clipPrecision, uint32_t quality, uint32_t pitchAndFamily, const char* faceName) {
+HFONT CreateFontA(int height, int width, int escapement, int orientation, int weight, DWORD italic, DWORD underline,
+                  DWORD strikeOut, DWORD charSet, DWORD outputPrecision, DWORD clipPrecision, DWORD quality,
+                  DWORD pitchAndFamily, LPCSTR faceName) {
   std::vector<std::string> arguments;
   for (int64_t value : {int64_t{height}, int64_t{width}, int64_t{escapement}, int64_t{orientation}, int64_t{weight},
                         int64_t{italic}, int64_t{underline}, int64_t{strikeOut}, int64_t{charSet},
@@ -107,19 +111,12 @@ HFONT CreateFontA(int32_t height, int32_t width, int32_t escapement, int32_t ori
   return &font;
 }
 
-HFONT SelectObject(HDC, HFONT) {
+HGDIOBJ SelectObject(HDC, HGDIOBJ) {
   LogCall("SelectObject");
   return nullptr;
 }
 
-void DeselectFont(HDC) {}
-
-bool DeleteObject(HFONT) {
+BOOL DeleteObject(HGDIOBJ) {
   LogCall("DeleteObject");
-  return true;
-}
-
-bool wglUseFontBitmapsA(HDC, uint32_t first, uint32_t count, uint32_t listBase) {
-  LogCall("wglUseFontBitmapsA", {std::to_string(first), std::to_string(count), std::to_string(listBase)});
   return true;
 }

@@ -1,11 +1,11 @@
 // Device contexts, pixel formats and rendering contexts that only record and follow a
-// script, so each failure point of context creation can be reached.
+// script, so each failure point of context creation can be reached. Its WGL calls go into
+// the `gl` table at Reset, and again when the loader resolves them.
 #pragma once
 
 #include <cstdint>
 
-#include "platform/glx_context.h"
-#include "platform/pixel_format.h"
+#include "platform/system_api.h"
 
 namespace fake_window_system {
 
@@ -23,6 +23,6 @@ void Reset(const Script& script = {});
 // The live device context GetDC hands out, and the context wglCreateLayerContext makes.
 HDC Context();
 HGLRC RenderingContextMade();
-const PixelFormatDescriptor& LastRequest();
+const PIXELFORMATDESCRIPTOR& LastRequest();
 
 }  // namespace fake_window_system

@@ -2,7 +2,7 @@
 
 #include <deque>
 
-#include "platform/clock.h"
+#include "platform/system_api.h"
 #include "tests/support/call_log.h"
 
 namespace {

@@ -2,7 +2,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "platform/message_box.h"
+#include "platform/x11/message_box.h"
 
 #include <X11/Xlib.h>
 #include <sys/wait.h>
@@ -57,7 +57,7 @@ class ErrorBox : public OnPrivateXServer, public testing::WithParamInterface<Dis
 TEST_P(ErrorBox, ClosesAndReturns) {
   const pid_t shown = fork();
   if (shown == 0) {
-    ShowErrorBox(server_.Name().c_str(), None, "Quendrel", "System Error. Code: 1.\nSomething failed");
+    x11ShowErrorBox(server_.Name().c_str(), None, "Quendrel", "System Error. Code: 1.\nSomething failed");
     _exit(0);
   }
   ASSERT_GT(shown, 0);

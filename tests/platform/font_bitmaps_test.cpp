@@ -8,8 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/font_bitmaps.h"
-#include "platform/native_window.h"
+#include "platform/x11/device_context.h"
+#include "platform/x11/font_bitmaps.h"
+#include "platform/x11/native_window.h"
 #include "tests/support/recording_gl.h"
 
 namespace {

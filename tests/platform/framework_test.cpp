@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/forms.h"
+#include "platform/x11/native_window.h"
 
 #include <X11/Xutil.h>
 #include <X11/keysym.h>

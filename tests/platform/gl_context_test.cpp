@@ -10,12 +10,15 @@
 #include <vector>
 
 #include "platform/forms.h"
+#include "platform/gl_api.h"
 #include "platform/gl_loader.h"
-#include "platform/glx_context.h"
 #include "platform/os_error.h"
-#include "platform/pixel_format.h"
 #include "platform/platform_state.h"
-#include "platform/x_errors.h"
+#include "platform/x11/font_bitmaps.h"
+#include "platform/x11/glx_context.h"
+#include "platform/x11/native_window.h"
+#include "platform/x11/pixel_format.h"
+#include "platform/x11/x_errors.h"
 #include "tests/support/x_server.h"
 #include "tests/support/x_tools.h"
 
@@ -39,7 +42,7 @@ class OnXServer : public testing::Test {
   void TearDown() override {
     ReleaseDC(form_->Handle(), dc_);
     delete form_;
-    StopPlatform();
+    platformStop();
   }
 
   // The text of the operating-system error the main window's context request raises; empty
@@ -55,7 +58,7 @@ class OnXServer : public testing::Test {
 
   int Attribute(int format, int name) {
     int value = -1;
-    glx.glXGetFBConfigAttrib(Application->XDisplay(), FramebufferConfigOf(dc_, format), name, &value);
+    glx.glXGetFBConfigAttrib(platformState.x11.display, x11FramebufferConfig(dc_, format), name, &value);
     return value;
   }
 
@@ -76,7 +79,7 @@ TEST_F(OnXServer, CreatesADoubleBufferedContextOnTheClosestFormat) {
   EXPECT_EQ(Attribute(format, GLX_STENCIL_SIZE), 0);
   EXPECT_EQ(Attribute(format, GLX_SAMPLES), 0);
   XWindowAttributes attributes;
-  XGetWindowAttributes(Application->XDisplay(), form_->Handle()->xid, &attributes);
+  XGetWindowAttributes(platformState.x11.display, form_->Handle()->xid, &attributes);
   EXPECT_EQ(attributes.depth, 24) << "the window takes the screen's depth, not an ARGB visual";
 
   ActivateGLContext(dc_, rc);
@@ -89,6 +92,21 @@ TEST_F(OnXServer, CreatesADoubleBufferedContextOnTheClosestFormat) {
   DeactivateGLContext();
   EXPECT_TRUE(wglDeleteContext(second));
   EXPECT_TRUE(wglDeleteContext(rc));
+}
+
+TEST_F(OnXServer, TheWglCallsComeWithTheOpenGlLibraryAndAreOursOverGlx) {
+  ASSERT_TRUE(LoadGLLibraries("libGL.so.1", "libGLU.so.1"));
+  EXPECT_NE(glx.glXCreateNewContext, nullptr);
+  EXPECT_NE(glx.glXSwapBuffers, nullptr);
+  EXPECT_EQ(gl.wglCreateLayerContext, &wglCreateLayerContext);
+  EXPECT_EQ(gl.wglMakeCurrent, &wglMakeCurrent);
+  EXPECT_EQ(gl.wglDeleteContext, &wglDeleteContext);
+  EXPECT_EQ(gl.wglUseFontBitmapsA, &wglUseFontBitmapsA);
+
+  EXPECT_FALSE(LoadGLLibraries("libGL-missing.so.1", "libGLU.so.1"));
+  EXPECT_EQ(glx.glXCreateNewContext, nullptr);
+  EXPECT_EQ(gl.wglCreateLayerContext, nullptr);
+  EXPECT_EQ(gl.wglUseFontBitmapsA, nullptr);
 }
 
 TEST_F(OnXServer, AWindowKeepsTheFormatItWasGiven) {
@@ -132,10 +150,10 @@ TEST_F(OnXServer, ARequestNoConfigurationFitsSaysWhatWasAskedFor) {
 }
 
 TEST_F(OnXServer, AnXProtocolErrorBecomesTheOperatingSystemErrorAndTheProcessLives) {
-  Display* display = Application->XDisplay();
-  BeginCheckedXRequests();
+  Display* display = platformState.x11.display;
+  x11BeginCheckedRequests();
   XMapWindow(display, 0x1234567);  // no such window
-  EXPECT_FALSE(EndCheckedXRequests(display));
+  EXPECT_FALSE(x11EndCheckedRequests(display));
   EXPECT_EQ(GetLastError(), static_cast<uint32_t>(BadWindow));
   try {
     RaiseLastOSError();
@@ -180,7 +198,7 @@ class RefusingDriver : public OnXServer, public testing::WithParamInterface<Refu
     OnXServer::SetUp();
     ASSERT_TRUE(LoadGLLibraries("libGL.so.1", "libGLU.so.1"));
     realGlx_ = glx;
-    refusing_glx::display = Application->XDisplay();
+    refusing_glx::display = platformState.x11.display;
     refusing_glx::raisesXError = GetParam().raisesXError;
     refusing_glx::madeContext = GetParam().madeContext ? reinterpret_cast<GLXContext>(&realGlx_) : nullptr;
     refusing_glx::destroyed.clear();

@@ -6,7 +6,10 @@
 #include <cstring>
 #include <string>
 
+#include "platform/gl_api.h"
 #include "platform/os_error.h"
+#include "platform/platform_state.h"
+#include "platform/x11/last_error.h"
 #include "tests/fakes/fake_window_system.h"
 #include "tests/support/call_log.h"
 
@@ -29,7 +32,7 @@ class ContextCreation : public testing::Test {
 TEST_F(ContextCreation, AsksForDoubleBufferedRgbaWithDepthAndNothingElse) {
   Start();
   CreateMainContext(fake_window_system::Context());
-  PixelFormatDescriptor expected{};
+  PIXELFORMATDESCRIPTOR expected{};
   expected.nSize = 40;
   expected.nVersion = 1;
   expected.dwFlags = 0x25;
@@ -37,7 +40,7 @@ TEST_F(ContextCreation, AsksForDoubleBufferedRgbaWithDepthAndNothingElse) {
   expected.cColorBits = 32;
   expected.cDepthBits = 24;
   expected.iLayerType = 0;
-  const PixelFormatDescriptor& request = fake_window_system::LastRequest();
+  const PIXELFORMATDESCRIPTOR& request = fake_window_system::LastRequest();
   EXPECT_EQ(request.dwFlags, 0x25u);
   EXPECT_EQ(request.cColorBits, 32);
   EXPECT_EQ(request.cDepthBits, 24);
@@ -108,7 +111,7 @@ TEST_F(ContextCreation, AnInvalidDeviceContextFailsBeforeAnyFormatIsChosen) {
 }
 
 TEST(OperatingSystemError, CodeZeroSaysOnlyThatACallFailed) {
-  SetLastError(0, "ignored");
+  x11SetError(0, "ignored");
   try {
     RaiseLastOSError();
     FAIL() << "nothing raised";
@@ -161,11 +164,13 @@ TEST(Activation, DeactivationMakesNoContextCurrent) {
   EXPECT_THAT(CallLog(), ElementsAre("wglMakeCurrent(null,null)"));
 }
 
-TEST(Loading, ResolvesGlxAndGluAtLoadAndOpenGlOnlyAtActivation) {
+TEST(Loading, ResolvesWglAndGluAtLoadAndOpenGlOnlyAtActivation) {
+  fake_window_system::Reset();
+  gl = GLApi{};
   ASSERT_TRUE(LoadGLLibraries("libGL.so.1", "libGLU.so.1"));
-  EXPECT_TRUE(GLLibraryLoadError().empty());
-  EXPECT_NE(glx.glXCreateNewContext, nullptr);
-  EXPECT_NE(glx.glXSwapBuffers, nullptr);
+  EXPECT_TRUE(platformState.glLibrary.loadError.empty());
+  EXPECT_NE(gl.wglCreateLayerContext, nullptr);
+  EXPECT_NE(gl.wglMakeCurrent, nullptr);
   EXPECT_NE(gl.gluPerspective, nullptr);
   EXPECT_EQ(gl.glBegin, nullptr);
 
@@ -187,8 +192,24 @@ TEST(Loading, MissingGluStillLoadsOpenGlButActivationNamesIt) {
 
 TEST(Loading, MissingOpenGlReturnsFalseAndSaysWhichLibrary) {
   EXPECT_FALSE(LoadGLLibraries("libGL-missing.so.1", "libGLU.so.1"));
-  EXPECT_EQ(glx.glXCreateNewContext, nullptr);
-  EXPECT_THAT(GLLibraryLoadError(), HasSubstr("libGL-missing.so.1"));
+  EXPECT_EQ(gl.wglCreateLayerContext, nullptr);
+  EXPECT_THAT(platformState.glLibrary.loadError, HasSubstr("libGL-missing.so.1"));
+  fake_window_system::Reset();
+}
+
+TEST(Loading, WithoutTheOpenGlLibraryContextCreationNamesIt) {
+  fake_window_system::Reset();
+  LoadGLLibraries("libGL-missing.so.1", "libGLU.so.1");
+  ClearCallLog();
+  try {
+    CreateMainContext(fake_window_system::Context());
+    FAIL() << "no error raised";
+  } catch (const EOSError& error) {
+    EXPECT_THAT(error.what(), HasSubstr("libGL-missing.so.1"));
+  }
+  EXPECT_THAT(CallLog(), ElementsAre("GetObjectType(dc)", "ChoosePixelFormat(dc)", "GetPixelFormat(dc)",
+                                     "SetPixelFormat(dc,3)"));
+  fake_window_system::Reset();
 }
 
 }  // namespace

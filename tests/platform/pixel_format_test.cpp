@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "platform/pixel_format.h"
+#include "platform/x11/pixel_format.h"
 
 #include <vector>
 
 namespace {
 
-PixelFormatDescriptor MainWindowRequest() {
-  PixelFormatDescriptor request{};
+PIXELFORMATDESCRIPTOR MainWindowRequest() {
+  PIXELFORMATDESCRIPTOR request{};
   request.nSize = sizeof request;
   request.nVersion = 1;
   request.dwFlags = PFD_SUPPORT_OPENGL | PFD_DRAW_TO_WINDOW | PFD_DOUBLEBUFFER;
@@ -43,7 +43,7 @@ class ClosestConfig : public testing::TestWithParam<ChoiceCase> {};
 
 TEST_P(ClosestConfig, PicksTheNearestQualifyingConfiguration) {
   const ChoiceCase& c = GetParam();
-  EXPECT_EQ(ChooseClosestConfig(c.configs.data(), static_cast<int>(c.configs.size()), MainWindowRequest(), 24), c.chosen);
+  EXPECT_EQ(x11ChooseClosestConfig(c.configs.data(), static_cast<int>(c.configs.size()), MainWindowRequest(), 24), c.chosen);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -6,8 +6,11 @@
 #include <vector>
 
 #include "app/main_window.h"
-#include "platform/font_bitmaps.h"
+#include "platform/gl_api.h"
 #include "platform/locale_settings.h"
+#include "platform/x11/device_context.h"
+#include "platform/x11/font_bitmaps.h"
+#include "platform/x11/native_window.h"
 #include "tests/support/call_log.h"
 #include "tests/support/recording_gl.h"
 
@@ -145,6 +148,7 @@ TEST_F(TextOverlay, RenderTextLeavesTheOverlayProjectionAndTheStateOfAScenePass)
 TEST(BuildFont, BuildsAllGlyphListsFromTheRequestedFont) {
   RecordingGL recorder;
   recorder.SetNextListBase(1000);
+  gl.wglUseFontBitmapsA = wglUseFontBitmapsA;  // the backend's own, as the loader installs it
   NativeWindow window{};
   TGLForm form;
   form.DC = GetDC(&window);

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/glx_api.h"
+#include "platform/x11/glx_api.h"
 
 // A glBitmap image as GL unpacks it under the GL_UNPACK_ALIGNMENT in force (kept across
 // glPushClientAttrib/glPopClientAttrib): one string per row, bottom row first, '#' for a set

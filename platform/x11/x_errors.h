@@ -4,10 +4,10 @@
 
 #include <X11/Xlib.h>
 
-void InstallXErrorHandler();
+void x11InstallErrorHandler();
 
 // Starts a section whose requests are checked together.
-void BeginCheckedXRequests();
+void x11BeginCheckedRequests();
 // Waits for the section's requests to be processed. False when one failed; the X error is
 // then the last operating-system error.
-bool EndCheckedXRequests(Display* display);
+bool x11EndCheckedRequests(Display* display);

@@ -4,4 +4,4 @@
 // Opens each of descriptors 0, 1 and 2 that the caller left closed on /dev/null. Otherwise
 // the next thing opened takes it: with 2 closed, the X connection would, and everything
 // written to standard error by us or by a library would land in the X stream.
-void OpenStandardStreams();
+void posixOpenStandardStreams();

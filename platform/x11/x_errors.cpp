@@ -1,10 +1,10 @@
-#include "platform/x_errors.h"
+#include "platform/x11/x_errors.h"
 
 #include <cstdio>
 #include <string>
 
-#include "platform/os_error.h"
 #include "platform/platform_state.h"
+#include "platform/x11/last_error.h"
 
 namespace {
 
@@ -21,11 +21,11 @@ std::string DescribeXError(Display* display, const XErrorEvent& event) {
 
 int RecordXError(Display* display, XErrorEvent* event) {
   const std::string description = DescribeXError(display, *event);
-  if (platformState.checkingXErrors) {
-    if (!platformState.xErrorSeen) {
-      platformState.xErrorSeen = true;
-      platformState.xErrorCode = event->error_code;
-      platformState.xErrorText = description;
+  if (platformState.x11.checkingXErrors) {
+    if (!platformState.x11.xErrorSeen) {
+      platformState.x11.xErrorSeen = true;
+      platformState.x11.xErrorCode = event->error_code;
+      platformState.x11.xErrorText = description;
     }
   } else {
     std::fprintf(stderr, "quendrel: %s\n", description.c_str());
@@ -35,16 +35,16 @@ int RecordXError(Display* display, XErrorEvent* event) {
 
 }  // namespace
 
-void InstallXErrorHandler() { XSetErrorHandler(RecordXError); }
+void x11InstallErrorHandler() { XSetErrorHandler(RecordXError); }
 
-void BeginCheckedXRequests() {
-  platformState.checkingXErrors = true;
-  platformState.xErrorSeen = false;
+void x11BeginCheckedRequests() {
+  platformState.x11.checkingXErrors = true;
+  platformState.x11.xErrorSeen = false;
 }
 
-bool EndCheckedXRequests(Display* display) {
+bool x11EndCheckedRequests(Display* display) {
   XSync(display, False);
-  platformState.checkingXErrors = false;
-  if (platformState.xErrorSeen) SetLastError(platformState.xErrorCode, platformState.xErrorText);
-  return !platformState.xErrorSeen;
+  platformState.x11.checkingXErrors = false;
+  if (platformState.x11.xErrorSeen) x11SetError(platformState.x11.xErrorCode, platformState.x11.xErrorText);
+  return !platformState.x11.xErrorSeen;
 }

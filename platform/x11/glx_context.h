@@ -1,11 +1,12 @@
-// Rendering contexts on GLX, under the names the program calls them by.
+// Rendering contexts on GLX, under the WGL names the program calls them by: the loader puts
+// these stand-ins into the `gl` table.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-#include "platform/glx_api.h"
-#include "platform/handles.h"
+#include "platform/system_api.h"
+#include "platform/x11/glx_api.h"
 
 struct RenderingContext {
   Display* display;
@@ -15,12 +16,12 @@ struct RenderingContext {
 // Records why no OpenGL context could be made on display as the operating-system error: the
 // program's own sentence naming the display and the cause, then the detail, if any (the X
 // error, the loader's message), on a line of its own.
-void SetContextFailure(uint32_t code, Display* display, const std::string& cause, const std::string& detail = "");
+void x11SetContextFailure(uint32_t code, Display* display, const std::string& cause, const std::string& detail = "");
 
 // A context for the window's pixel format; only the main plane (layer 0) exists. Null, with
 // the operating-system error set, on failure.
 HGLRC wglCreateLayerContext(HDC dc, int layer);
 // Both null: no context is current afterwards. False, with the operating-system error set,
 // when rc cannot be made current on dc.
-bool wglMakeCurrent(HDC dc, HGLRC rc);
-bool wglDeleteContext(HGLRC rc);
+BOOL wglMakeCurrent(HDC dc, HGLRC rc);
+BOOL wglDeleteContext(HGLRC rc);

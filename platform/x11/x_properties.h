@@ -15,17 +15,17 @@ struct XAtoms {
   Atom netSupported, netRequestFrameExtents, netFrameExtents;
 };
 
-XAtoms InternAtoms(Display* display);
+XAtoms x11InternAtoms(Display* display);
 
 // The caption in WM_NAME and, as UTF-8, in _NET_WM_NAME.
-void SetCaption(Display* display, Window window, const std::string& caption, const XAtoms& atoms);
+void x11SetCaption(Display* display, Window window, const std::string& caption, const XAtoms& atoms);
 
 // The items of a 32-bit property of the given type, at most maxItems of them; empty when the
 // property is missing, of another type or not 32-bit. Xlib hands 32-bit items over as longs.
-std::vector<long> ReadProperty32(Display* display, Window window, Atom property, Atom type, long maxItems);
+std::vector<long> x11ReadProperty32(Display* display, Window window, Atom property, Atom type, long maxItems);
 
 // The face colour of the main window's background and of the error box.
 constexpr const char* kButtonFaceColour = "#F0F0F0";
 
 // The pixel of a colour by name in colormap; 0 when it cannot be allocated.
-unsigned long NamedPixel(Display* display, Colormap colormap, const char* name);
+unsigned long x11NamedPixel(Display* display, Colormap colormap, const char* name);

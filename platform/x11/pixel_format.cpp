@@ -1,4 +1,4 @@
-#include "platform/pixel_format.h"
+#include "platform/x11/pixel_format.h"
 
 #include <X11/Xlib.h>
 #include <cerrno>
@@ -7,23 +7,24 @@
 #include <tuple>
 #include <vector>
 
-#include "platform/gl_loader.h"
-#include "platform/glx_context.h"
-#include "platform/native_window.h"
-#include "platform/os_error.h"
+#include "platform/platform_state.h"
+#include "platform/x11/device_context.h"
+#include "platform/x11/glx_context.h"
+#include "platform/x11/last_error.h"
+#include "platform/x11/native_window.h"
 
 namespace {
 
 int Distance(int have, int want) { return std::abs(have - want); }
 
-bool Qualifies(const FramebufferTraits& config, const PixelFormatDescriptor& request) {
+bool Qualifies(const FramebufferTraits& config, const PIXELFORMATDESCRIPTOR& request) {
   const bool wantsWindow = (request.dwFlags & PFD_DRAW_TO_WINDOW) != 0;
   return config.rgba && config.hasVisual && (config.drawsToWindow || !wantsWindow) &&
          config.level == request.iLayerType;
 }
 
 // Smaller is closer, compared key by key.
-auto Mismatch(const FramebufferTraits& config, const PixelFormatDescriptor& request, int screenDepth) {
+auto Mismatch(const FramebufferTraits& config, const PIXELFORMATDESCRIPTOR& request, int screenDepth) {
   return std::make_tuple(config.doubleBuffered != ((request.dwFlags & PFD_DOUBLEBUFFER) != 0),
                          config.stereo != ((request.dwFlags & PFD_STEREO) != 0),
                          config.visualDepth != screenDepth,
@@ -43,22 +44,19 @@ struct ConfigList {
 };
 
 bool ListConfigs(HDC dc, ConfigList& list) {
-  if (GetObjectType(dc) != OBJ_DC) {
-    SetLastError(EINVAL, kInvalidDeviceContext);
-    return false;
-  }
+  if (GetObjectType(dc) != OBJ_DC) return false;
   Display* display = dc->window->display;
   if (glx.glXQueryExtension == nullptr || glx.glXGetFBConfigs == nullptr || glx.glXGetFBConfigAttrib == nullptr ||
       glx.glXGetVisualFromFBConfig == nullptr) {
-    const std::string& loadError = GLLibraryLoadError();
+    const std::string& loadError = platformState.glLibrary.loadError;
     const char* cause =
         loadError.empty() ? "the OpenGL library lacks GLX functions" : "the OpenGL library could not be loaded";
-    SetContextFailure(ELIBACC, display, cause, loadError);
+    x11SetContextFailure(ELIBACC, display, cause, loadError);
     return false;
   }
   int errorBase, eventBase;
   if (!glx.glXQueryExtension(display, &errorBase, &eventBase)) {
-    SetContextFailure(ENOSYS, display, "the display has no GLX extension");
+    x11SetContextFailure(ENOSYS, display, "the display has no GLX extension");
     return false;
   }
   list.configs = glx.glXGetFBConfigs(display, dc->window->screen, &list.count);
@@ -96,7 +94,7 @@ FramebufferTraits TraitsOf(Display* display, GLXFBConfig config) {
 
 }  // namespace
 
-int ChooseClosestConfig(const FramebufferTraits* configs, int count, const PixelFormatDescriptor& request,
+int x11ChooseClosestConfig(const FramebufferTraits* configs, int count, const PIXELFORMATDESCRIPTOR& request,
                         int screenDepth) {
   int best = 0;
   for (int i = 0; i < count; ++i) {
@@ -107,15 +105,15 @@ int ChooseClosestConfig(const FramebufferTraits* configs, int count, const Pixel
   return best;
 }
 
-int ChoosePixelFormat(HDC dc, const PixelFormatDescriptor* request) {
+int ChoosePixelFormat(HDC dc, const PIXELFORMATDESCRIPTOR* request) {
   ConfigList list;
   if (!ListConfigs(dc, list)) return 0;
   std::vector<FramebufferTraits> traits;
   traits.reserve(list.count);
   for (int i = 0; i < list.count; ++i) traits.push_back(TraitsOf(dc->window->display, list.configs[i]));
-  const int format = ChooseClosestConfig(traits.data(), list.count, *request, dc->window->screenDepth);
+  const int format = x11ChooseClosestConfig(traits.data(), list.count, *request, dc->window->screenDepth);
   if (format == 0)
-    SetContextFailure(ENOENT, dc->window->display,
+    x11SetContextFailure(ENOENT, dc->window->display,
                       "none of its framebuffer configurations fits the request (RGBA, " +
                           std::to_string(request->cColorBits) + " colour bits, " +
                           std::to_string(request->cDepthBits) + " depth bits, drawable in a window)");
@@ -124,42 +122,39 @@ int ChoosePixelFormat(HDC dc, const PixelFormatDescriptor* request) {
 
 int GetPixelFormat(HDC dc) { return GetObjectType(dc) == OBJ_DC ? dc->window->pixelFormat : 0; }
 
-bool SetPixelFormat(HDC dc, int format, const PixelFormatDescriptor*) {
-  if (GetObjectType(dc) != OBJ_DC) {
-    SetLastError(EINVAL, kInvalidDeviceContext);
-    return false;
-  }
+BOOL SetPixelFormat(HDC dc, int format, const PIXELFORMATDESCRIPTOR*) {
+  if (GetObjectType(dc) != OBJ_DC) return false;
   NativeWindow* window = dc->window;
   if (window->pixelFormat == format) return true;
   if (window->pixelFormat != 0) {
-    SetLastError(EEXIST, "The window already has pixel format " + std::to_string(window->pixelFormat) +
+    x11SetError(EEXIST, "The window already has pixel format " + std::to_string(window->pixelFormat) +
                              "; an X window cannot change its visual.");
     return false;
   }
-  GLXFBConfig config = FramebufferConfigOf(dc, format);
+  GLXFBConfig config = x11FramebufferConfig(dc, format);
   if (config == nullptr) return false;
   XVisualInfo* visual = glx.glXGetVisualFromFBConfig(window->display, config);
   if (visual == nullptr) {
-    SetLastError(EINVAL, "Pixel format " + std::to_string(format) + " has no X visual.");
+    x11SetError(EINVAL, "Pixel format " + std::to_string(format) + " has no X visual.");
     return false;
   }
-  const bool adopted = NativeWindowAdoptVisual(window, visual->visual, visual->depth);
+  const bool adopted = x11AdoptVisual(window, visual->visual, visual->depth);
   XFree(visual);
   if (!adopted) {
-    SetContextFailure(GetLastError(), window->display,
+    x11SetContextFailure(GetLastError(), window->display,
                       "the window could not take the X visual of pixel format " + std::to_string(format),
-                      GetLastErrorText());
+                      x11ErrorText());
     return false;
   }
   window->pixelFormat = format;
   return true;
 }
 
-GLXFBConfig FramebufferConfigOf(HDC dc, int format) {
+GLXFBConfig x11FramebufferConfig(HDC dc, int format) {
   ConfigList list;
   if (!ListConfigs(dc, list)) return nullptr;
   if (format < 1 || format > list.count) {
-    SetLastError(EINVAL, "Pixel format " + std::to_string(format) + " does not exist.");
+    x11SetError(EINVAL, "Pixel format " + std::to_string(format) + " does not exist.");
     return nullptr;
   }
   return list.configs[format - 1];

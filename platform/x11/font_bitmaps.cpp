@@ -1,4 +1,4 @@
-#include "platform/font_bitmaps.h"
+#include "platform/x11/font_bitmaps.h"
 
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
@@ -13,15 +13,18 @@
 #include <optional>
 #include <vector>
 
-#include "platform/builtin_font.h"
 #include "platform/gl_api.h"
 #include "platform/platform_state.h"
+#include "platform/x11/builtin_font.h"
+#include "platform/x11/device_context.h"
 
 namespace {
 
-bool IsLive(HFONT font) {
-  const std::vector<LogicalFont*>& fonts = platformState.fonts;
-  return font != nullptr && std::find(fonts.begin(), fonts.end(), font) != fonts.end();
+// The font a handle names, or null when it names no live font.
+HFONT LiveFont(HGDIOBJ object) {
+  const std::vector<LogicalFont*>& fonts = platformState.x11.fonts;
+  const auto found = object != nullptr ? std::find(fonts.begin(), fonts.end(), object) : fonts.end();
+  return found != fonts.end() ? *found : nullptr;
 }
 
 // Undoes one selection; returns the font while it is still a live handle.
@@ -121,7 +124,7 @@ std::optional<GlyphBitmap> RenderGlyph(FT_Face face, FT_UInt index) {
 }
 
 GlyphBitmap BuiltinBitmap(uint32_t code) {
-  const BuiltinGlyph& builtin = BuiltinGlyphOf(code);
+  const BuiltinGlyph& builtin = x11BuiltinGlyph(code);
   int rows = 0;
   while (rows < kBuiltinMaxRows && builtin.rows[rows] != nullptr) ++rows;
   const int width = int(std::strlen(builtin.rows[0]));
@@ -140,9 +143,9 @@ GlyphBitmap BuiltinBitmap(uint32_t code) {
 // A font mapper always finds some face; where fontconfig finds none at all, the built-in
 // font stands in.
 std::vector<GlyphBitmap> BuiltinGlyphs(uint32_t first, uint32_t count) {
-  if (!platformState.builtinFontAnnounced)
+  if (!platformState.x11.builtinFontAnnounced)
     std::fputs("quendrel: no font found; text is drawn in the built-in bitmap font.\n", stderr);
-  platformState.builtinFontAnnounced = true;
+  platformState.x11.builtinFontAnnounced = true;
   std::vector<GlyphBitmap> glyphs;
   for (uint32_t code = first; code < first + count; ++code) glyphs.push_back(BuiltinBitmap(code));
   return glyphs;
@@ -191,32 +194,33 @@ void CompileLists(const std::vector<GlyphBitmap>& glyphs, uint32_t listBase) {
 
 }  // namespace
 
-HFONT CreateFontA(int32_t height, int32_t width, int32_t escapement, int32_t orientation, int32_t weight,
-                  uint32_t italic, uint32_t underline, uint32_t strikeOut, uint32_t charSet,
-                  uint32_t outputPrecision, uint32_t clipPrecision, uint32_t quality, uint32_t pitchAndFamily,
-                  const char* faceName) {
-  platformState.fonts.push_back(new LogicalFont{height, width, escapement, orientation, weight, italic, underline,
+HFONT CreateFontA(int height, int width, int escapement, int orientation, int weight, DWORD italic,
+                  DWORD underline, DWORD strikeOut, DWORD charSet, DWORD outputPrecision, DWORD clipPrecision,
+                  DWORD quality, DWORD pitchAndFamily, LPCSTR faceName) {
+  platformState.x11.fonts.push_back(new LogicalFont{height, width, escapement, orientation, weight, italic, underline,
                                                 strikeOut, charSet, outputPrecision, clipPrecision, quality,
                                                 pitchAndFamily, faceName != nullptr ? faceName : "", 0, false});
-  return platformState.fonts.back();
+  return platformState.x11.fonts.back();
 }
 
-HFONT SelectObject(HDC dc, HFONT font) {
-  if (GetObjectType(dc) != OBJ_DC || !IsLive(font)) return nullptr;
+HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
+  const HFONT font = LiveFont(object);
+  if (GetObjectType(dc) != OBJ_DC || font == nullptr) return nullptr;
   const HFONT previous = dc->font;
   ++font->selections;
   dc->font = font;
   return Unselect(previous);
 }
 
-void DeselectFont(HDC dc) {
+void x11DeselectFont(HDC dc) {
   Unselect(dc->font);
   dc->font = nullptr;
 }
 
-bool DeleteObject(HFONT font) {
-  if (!IsLive(font)) return false;
-  platformState.fonts.erase(std::find(platformState.fonts.begin(), platformState.fonts.end(), font));
+BOOL DeleteObject(HGDIOBJ object) {
+  const HFONT font = LiveFont(object);
+  if (font == nullptr) return false;
+  platformState.x11.fonts.erase(std::find(platformState.x11.fonts.begin(), platformState.x11.fonts.end(), font));
   if (font->selections > 0)
     font->deleted = true;
   else
@@ -224,7 +228,7 @@ bool DeleteObject(HFONT font) {
   return true;
 }
 
-bool wglUseFontBitmapsA(HDC dc, uint32_t first, uint32_t count, uint32_t listBase) {
+BOOL wglUseFontBitmapsA(HDC dc, DWORD first, DWORD count, DWORD listBase) {
   if (GetObjectType(dc) != OBJ_DC || dc->font == nullptr || first > 256 || count > 256 - first) return false;
   const std::optional<std::vector<GlyphBitmap>> glyphs = RenderGlyphs(*dc->font, first, count);
   if (!glyphs) return false;

@@ -17,4 +17,4 @@ struct BuiltinGlyph {
 
 // The glyph of a Windows-1252 character code: its own, or the missing-glyph box. Each glyph
 // advances by its width and one blank column.
-const BuiltinGlyph& BuiltinGlyphOf(uint32_t code);
+const BuiltinGlyph& x11BuiltinGlyph(uint32_t code);

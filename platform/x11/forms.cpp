@@ -5,8 +5,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/message_box.h"
 #include "platform/platform_state.h"
+#include "platform/posix/standard_streams.h"
+#include "platform/x11/message_box.h"
+#include "platform/x11/native_window.h"
 
 namespace {
 TApplication theApplication;
@@ -18,11 +20,11 @@ TApplication* Application = &theApplication;
 TForm::TForm(const WindowSettings& settings) : settings_(settings) {}
 
 TForm::~TForm() {
-  if (window_ != nullptr) DestroyNativeWindow(window_);
+  if (window_ != nullptr) x11DestroyWindow(window_);
 }
 
 HWND TForm::Handle() {
-  if (window_ == nullptr) window_ = CreateNativeWindow(Application->XDisplay(), settings_);
+  if (window_ == nullptr) window_ = x11CreateWindow(platformState.x11.display, settings_);
   return window_;
 }
 
@@ -31,28 +33,18 @@ int32_t TForm::ClientHeight() const { return window_ ? window_->clientHeight : s
 
 void TForm::Close() { Application->Terminate(); }
 
+// The event dispatch: it reaches into the application's forms and their handlers.
+struct FormsBackend {
+  static TForm* FormOf(const TApplication& application, Window xid);
+  static void Dispatch(TApplication& application, XEvent& event);
+};
+
 void TApplication::Initialize() {
+  // Before anything opens a descriptor: the X connection must not become standard error.
+  posixOpenStandardStreams();
   terminated_ = false;
   OnIdle = nullptr;
-  if (!StartPlatform()) {
-    // Xlib does not say which of the two it was.
-    std::fprintf(stderr,
-                 "quendrel: cannot open the X display \"%s\": no X server is running there, or it refused the "
-                 "connection (check XAUTHORITY). Set DISPLAY to a running X server that lets you in.\n",
-                 XDisplayName(nullptr));
-    std::exit(1);
-  }
-}
-
-Display* TApplication::XDisplay() const { return platformState.display; }
-
-template <class Handler>
-void TApplication::Guarded(Handler&& handler) {
-  try {
-    handler();
-  } catch (const std::exception& error) {
-    ShowException(error);
-  }
+  if (!platformStart()) std::exit(1);
 }
 
 void TApplication::AddForm(TForm* form) {
@@ -61,13 +53,13 @@ void TApplication::AddForm(TForm* form) {
 }
 
 void TApplication::Run() {
-  if (!forms_.empty()) ShowNativeWindow(forms_.front()->Handle());
-  Display* display = platformState.display;
+  if (!forms_.empty()) x11ShowWindow(forms_.front()->Handle());
+  Display* display = platformState.x11.display;
   while (!terminated_) {
     if (XPending(display)) {
       XEvent event;
       XNextEvent(display, &event);
-      Dispatch(event);
+      FormsBackend::Dispatch(*this, event);
       continue;
     }
     bool done = true;
@@ -85,28 +77,28 @@ void TApplication::Terminate() { terminated_ = true; }
 
 void TApplication::ShowException(const std::exception& error) {
   const Window owner = !forms_.empty() && forms_.front()->window_ ? forms_.front()->window_->xid : None;
-  Display* display = platformState.display;
-  ShowErrorBox(display ? DisplayString(display) : nullptr, owner, kApplicationTitle, error.what());
+  Display* display = platformState.x11.display;
+  x11ShowErrorBox(display ? DisplayString(display) : nullptr, owner, kApplicationTitle, error.what());
 }
 
-TForm* TApplication::FormOf(Window xid) const {
-  for (TForm* form : forms_)
+TForm* FormsBackend::FormOf(const TApplication& application, Window xid) {
+  for (TForm* form : application.forms_)
     if (form->window_ != nullptr && form->window_->xid == xid) return form;
   return nullptr;
 }
 
-void TApplication::Dispatch(XEvent& event) {
+void FormsBackend::Dispatch(TApplication& application, XEvent& event) {
   if (event.type == MappingNotify) {
     XRefreshKeyboardMapping(&event.xmapping);
     return;
   }
-  TForm* form = FormOf(event.xany.window);
+  TForm* form = FormOf(application, event.xany.window);
   if (form == nullptr) return;
   NativeWindow* window = form->window_;
   switch (event.type) {
     case ClientMessage:
-      if (event.xclient.message_type == platformState.atoms.wmProtocols &&
-          static_cast<Atom>(event.xclient.data.l[0]) == platformState.atoms.wmDeleteWindow)
+      if (event.xclient.message_type == platformState.x11.atoms.wmProtocols &&
+          static_cast<Atom>(event.xclient.data.l[0]) == platformState.x11.atoms.wmDeleteWindow)
         form->Close();
       break;
     case KeyPress: {
@@ -115,7 +107,7 @@ void TApplication::Dispatch(XEvent& event) {
       const int length = XLookupString(&event.xkey, text, sizeof text, &keysym, nullptr);
       for (int i = 0; i < length && form->OnKeyPress; ++i) {
         char key = text[i];
-        Guarded([&] { form->OnKeyPress(form, key); });
+        application.Guarded([&] { form->OnKeyPress(form, key); });
       }
       break;
     }
@@ -126,7 +118,7 @@ void TApplication::Dispatch(XEvent& event) {
     case DestroyNotify:
       // Destroyed from outside: nothing is left to draw into, so the program ends.
       window->xid = None;
-      if (form == forms_.front()) Terminate();
+      if (form == application.forms_.front()) application.Terminate();
       break;
   }
 }
@@ -134,10 +126,10 @@ void TApplication::Dispatch(XEvent& event) {
 void TApplication::DestroyForms() {
   while (!forms_.empty()) {
     TForm* form = forms_.back();
-    if (form->window_ != nullptr) HideNativeWindow(form->window_);
+    if (form->window_ != nullptr) x11HideWindow(form->window_);
     if (form->OnDestroy) Guarded([&] { form->OnDestroy(form); });
     forms_.pop_back();
     delete form;
   }
-  StopPlatform();
+  platformStop();
 }

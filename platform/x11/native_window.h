@@ -4,13 +4,7 @@
 
 #include <X11/Xlib.h>
 
-#include <string>
-
-struct WindowSettings {
-  int left, top;            // outer frame position on the screen
-  int width, height;        // outer size, frame included
-  std::string caption;
-};
+#include "platform/forms.h"
 
 struct NativeWindow {
   Display* display;
@@ -24,12 +18,12 @@ struct NativeWindow {
 };
 
 // Takes its atoms from the started platform (platform/platform_state.h).
-NativeWindow* CreateNativeWindow(Display* display, const WindowSettings& settings);
+NativeWindow* x11CreateWindow(Display* display, const WindowSettings& settings);
 // Re-creates the still unmapped window on another visual. False, with the operating-system
 // error set, when the server refuses.
-bool NativeWindowAdoptVisual(NativeWindow* window, Visual* visual, int depth);
+bool x11AdoptVisual(NativeWindow* window, Visual* visual, int depth);
 // Sizes the client so that client plus the window manager's frame matches the stored outer
 // size, then maps the window at the stored position.
-void ShowNativeWindow(NativeWindow* window);
-void HideNativeWindow(NativeWindow* window);
-void DestroyNativeWindow(NativeWindow* window);
+void x11ShowWindow(NativeWindow* window);
+void x11HideWindow(NativeWindow* window);
+void x11DestroyWindow(NativeWindow* window);

@@ -8,4 +8,4 @@
 // Opens its own connection to the display, so the caller's event queue is left untouched, and
 // returns once OK, Enter, Space, Esc or the close box has closed the box. Without a display
 // the text goes to standard error.
-void ShowErrorBox(const char* displayName, Window owner, const std::string& title, const std::string& text);
+void x11ShowErrorBox(const char* displayName, Window owner, const std::string& title, const std::string& text);

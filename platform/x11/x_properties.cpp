@@ -1,8 +1,8 @@
-#include "platform/x_properties.h"
+#include "platform/x11/x_properties.h"
 
 #include <X11/Xatom.h>
 
-XAtoms InternAtoms(Display* display) {
+XAtoms x11InternAtoms(Display* display) {
   // In the order of XAtoms' fields.
   static const char* const kNames[] = {
       "WM_PROTOCOLS",           "WM_DELETE_WINDOW",
@@ -18,13 +18,13 @@ XAtoms InternAtoms(Display* display) {
                 atoms[7], atoms[8], atoms[9], atoms[10], atoms[11], atoms[12]};
 }
 
-void SetCaption(Display* display, Window window, const std::string& caption, const XAtoms& atoms) {
+void x11SetCaption(Display* display, Window window, const std::string& caption, const XAtoms& atoms) {
   XStoreName(display, window, caption.c_str());
   XChangeProperty(display, window, atoms.netWmName, atoms.utf8String, 8, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(caption.data()), static_cast<int>(caption.size()));
 }
 
-std::vector<long> ReadProperty32(Display* display, Window window, Atom property, Atom type, long maxItems) {
+std::vector<long> x11ReadProperty32(Display* display, Window window, Atom property, Atom type, long maxItems) {
   Atom actualType;
   int format;
   unsigned long count, remaining;
@@ -42,7 +42,7 @@ std::vector<long> ReadProperty32(Display* display, Window window, Atom property,
   return items;
 }
 
-unsigned long NamedPixel(Display* display, Colormap colormap, const char* name) {
+unsigned long x11NamedPixel(Display* display, Colormap colormap, const char* name) {
   XColor exact, screen;
   if (XAllocNamedColor(display, colormap, name, &screen, &exact)) return screen.pixel;
   return 0;

@@ -1,4 +1,4 @@
-#include "platform/native_window.h"
+#include "platform/x11/native_window.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
@@ -12,8 +12,8 @@
 
 #include "platform/platform_state.h"
 #include "platform/window_icon.h"
-#include "platform/x_errors.h"
-#include "platform/x_properties.h"
+#include "platform/x11/x_errors.h"
+#include "platform/x11/x_properties.h"
 
 namespace {
 
@@ -51,20 +51,20 @@ std::vector<long> IconProperty() {
 void SetIcon(NativeWindow* window) {
   // Drawn once: a window that adopts another visual is made again and carries the same icon.
   static const std::vector<long> icons = IconProperty();
-  XChangeProperty(window->display, window->xid, platformState.atoms.netWmIcon, XA_CARDINAL, 32,
+  XChangeProperty(window->display, window->xid, platformState.x11.atoms.netWmIcon, XA_CARDINAL, 32,
                   PropModeReplace, reinterpret_cast<const unsigned char*>(icons.data()),
                   static_cast<int>(icons.size()));
 }
 
 void SetProperties(NativeWindow* window) {
   Display* display = window->display;
-  SetCaption(display, window->xid, window->settings.caption, platformState.atoms);
+  x11SetCaption(display, window->xid, window->settings.caption, platformState.x11.atoms);
   XClassHint classHint{const_cast<char*>("quendrel"), const_cast<char*>("Quendrel")};
   XSetClassHint(display, window->xid, &classHint);
   const long pid = getpid();
-  XChangeProperty(display, window->xid, platformState.atoms.netWmPid, XA_CARDINAL, 32, PropModeReplace,
+  XChangeProperty(display, window->xid, platformState.x11.atoms.netWmPid, XA_CARDINAL, 32, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(&pid), 1);
-  XSetWMProtocols(display, window->xid, &platformState.atoms.wmDeleteWindow, 1);
+  XSetWMProtocols(display, window->xid, &platformState.x11.atoms.wmDeleteWindow, 1);
   SetIcon(window);
   SetSizeHints(window, window->settings.width, window->settings.height);
 }
@@ -72,7 +72,7 @@ void SetProperties(NativeWindow* window) {
 Window CreateXWindow(NativeWindow* window, Visual* visual, int depth, Colormap colormap) {
   XSetWindowAttributes attributes{};
   attributes.event_mask = kEventMask;
-  attributes.background_pixel = NamedPixel(window->display, colormap, kButtonFaceColour);
+  attributes.background_pixel = x11NamedPixel(window->display, colormap, kButtonFaceColour);
   attributes.border_pixel = 0;
   attributes.colormap = colormap;
   return XCreateWindow(window->display, RootWindow(window->display, window->screen), window->settings.left,
@@ -82,12 +82,12 @@ Window CreateXWindow(NativeWindow* window, Visual* visual, int depth, Colormap c
 
 bool WindowManagerSupports(Display* display, int screen, Atom feature) {
   const std::vector<long> supported =
-      ReadProperty32(display, RootWindow(display, screen), platformState.atoms.netSupported, XA_ATOM, 4096);
+      x11ReadProperty32(display, RootWindow(display, screen), platformState.x11.atoms.netSupported, XA_ATOM, 4096);
   return std::find(supported.begin(), supported.end(), static_cast<long>(feature)) != supported.end();
 }
 
 bool ReadFrameExtents(Display* display, Window xid, Atom property, FrameExtents& extents) {
-  const std::vector<long> values = ReadProperty32(display, xid, property, XA_CARDINAL, 4);
+  const std::vector<long> values = x11ReadProperty32(display, xid, property, XA_CARDINAL, 4);
   if (values.size() != 4) return false;
   extents = {values[0], values[1], values[2], values[3]};
   return true;
@@ -103,8 +103,8 @@ Bool IsPropertyChange(Display*, XEvent* event, XPointer arg) {
 // manager that answers, there is no frame.
 FrameExtents RequestFrameExtents(NativeWindow* window) {
   Display* display = window->display;
-  const Atom request = platformState.atoms.netRequestFrameExtents;
-  const Atom property = platformState.atoms.netFrameExtents;
+  const Atom request = platformState.x11.atoms.netRequestFrameExtents;
+  const Atom property = platformState.x11.atoms.netFrameExtents;
   FrameExtents extents;
   if (!WindowManagerSupports(display, window->screen, request)) return extents;
 
@@ -134,7 +134,7 @@ FrameExtents RequestFrameExtents(NativeWindow* window) {
 
 }  // namespace
 
-NativeWindow* CreateNativeWindow(Display* display, const WindowSettings& settings) {
+NativeWindow* x11CreateWindow(Display* display, const WindowSettings& settings) {
   auto* window = new NativeWindow{};
   window->display = display;
   window->screen = DefaultScreen(display);
@@ -148,12 +148,12 @@ NativeWindow* CreateNativeWindow(Display* display, const WindowSettings& setting
   return window;
 }
 
-bool NativeWindowAdoptVisual(NativeWindow* window, Visual* visual, int depth) {
+bool x11AdoptVisual(NativeWindow* window, Visual* visual, int depth) {
   Display* display = window->display;
-  BeginCheckedXRequests();
+  x11BeginCheckedRequests();
   const Colormap colormap = XCreateColormap(display, RootWindow(display, window->screen), visual, AllocNone);
   const Window replacement = CreateXWindow(window, visual, depth, colormap);
-  if (!EndCheckedXRequests(display)) {
+  if (!x11EndCheckedRequests(display)) {
     XDestroyWindow(display, replacement);
     XFreeColormap(display, colormap);
     return false;
@@ -166,7 +166,7 @@ bool NativeWindowAdoptVisual(NativeWindow* window, Visual* visual, int depth) {
   return true;
 }
 
-void ShowNativeWindow(NativeWindow* window) {
+void x11ShowWindow(NativeWindow* window) {
   if (window->xid == None) return;
   const FrameExtents frame = RequestFrameExtents(window);
   const int clientWidth = static_cast<int>(window->settings.width - frame.left - frame.right);
@@ -179,13 +179,13 @@ void ShowNativeWindow(NativeWindow* window) {
   XFlush(window->display);
 }
 
-void HideNativeWindow(NativeWindow* window) {
+void x11HideWindow(NativeWindow* window) {
   if (window->xid == None) return;
   XUnmapWindow(window->display, window->xid);
   XFlush(window->display);
 }
 
-void DestroyNativeWindow(NativeWindow* window) {
+void x11DestroyWindow(NativeWindow* window) {
   if (window->xid != None) XDestroyWindow(window->display, window->xid);
   if (window->colormap != None) XFreeColormap(window->display, window->colormap);
   XFlush(window->display);

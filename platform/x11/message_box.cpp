@@ -1,4 +1,4 @@
-#include "platform/message_box.h"
+#include "platform/x11/message_box.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xft/Xft.h>
@@ -10,7 +10,7 @@
 #include <sstream>
 #include <vector>
 
-#include "platform/x_properties.h"
+#include "platform/x11/x_properties.h"
 
 namespace {
 
@@ -79,7 +79,7 @@ bool OnButton(const Box& box, int x, int y) {
 
 void SetDialogProperties(Box& box, Window owner, const std::string& title, const XAtoms& atoms) {
   Display* display = box.display;
-  SetCaption(display, box.window, title, atoms);
+  x11SetCaption(display, box.window, title, atoms);
   XClassHint classHint{const_cast<char*>("quendrel"), const_cast<char*>("QuendrelError")};
   XSetClassHint(display, box.window, &classHint);
   XChangeProperty(display, box.window, atoms.netWmWindowType, XA_ATOM, 32, PropModeReplace,
@@ -125,7 +125,7 @@ void RunBox(Box& box, Atom deleteWindow) {
 
 }  // namespace
 
-void ShowErrorBox(const char* displayName, Window owner, const std::string& title, const std::string& text) {
+void x11ShowErrorBox(const char* displayName, Window owner, const std::string& title, const std::string& text) {
   Display* display = displayName ? XOpenDisplay(displayName) : nullptr;
   if (display == nullptr) {
     std::fprintf(stderr, "quendrel: %s\n", text.c_str());
@@ -146,11 +146,11 @@ void ShowErrorBox(const char* displayName, Window owner, const std::string& titl
   // solid bars; over white, one of the colours the screen starts with, it draws it right.
   Visual* visual = DefaultVisual(display, screen);
   const Colormap colormap = DefaultColormap(display, screen);
-  box.face = visual->c_class == TrueColor ? NamedPixel(display, colormap, kButtonFaceColour) : WhitePixel(display, screen);
-  box.shadow = NamedPixel(display, colormap, "#808080");
+  box.face = visual->c_class == TrueColor ? x11NamedPixel(display, colormap, kButtonFaceColour) : WhitePixel(display, screen);
+  box.shadow = x11NamedPixel(display, colormap, "#808080");
   box.window = XCreateSimpleWindow(display, RootWindow(display, screen), 0, 0, box.width, box.height, 0, 0, box.face);
   XSelectInput(display, box.window, ExposureMask | KeyPressMask | ButtonReleaseMask | StructureNotifyMask);
-  const XAtoms atoms = InternAtoms(display);
+  const XAtoms atoms = x11InternAtoms(display);
   SetDialogProperties(box, owner, title, atoms);
   box.gc = XCreateGC(display, box.window, 0, nullptr);
   box.draw = XftDrawCreate(display, box.window, visual, colormap);

@@ -1,4 +1,5 @@
-#include "platform/clock.h"
+// The two millisecond clocks over the monotonic clock.
+#include "platform/system_api.h"
 
 #include <time.h>
 
@@ -10,5 +11,5 @@ uint32_t MonotonicMilliseconds() {
 }
 }  // namespace
 
-uint32_t GetTickCount() { return MonotonicMilliseconds(); }
-uint32_t timeGetTime() { return MonotonicMilliseconds(); }
+DWORD GetTickCount() { return MonotonicMilliseconds(); }
+DWORD timeGetTime() { return MonotonicMilliseconds(); }

@@ -1,3 +1,0 @@
-#include "platform/glx_api.h"
-
-GLXApi glx{};

@@ -1,0 +1,33 @@
+// Fonts as the text overlay asks for them: a logical font request (CreateFontA), selected
+// into a device context, turned into one GL display list per 8-bit character code.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/system_api.h"
+
+// The request as made; the face is only chosen when bitmaps are built from it. The height,
+// weight, italic flag and face name shape the bitmaps; the rest is kept as asked.
+struct LogicalFont {
+  int32_t height;  // > 0: character-cell height in pixels; < 0: em height; 0: unsupported
+  int32_t width, escapement, orientation;
+  int32_t weight;  // 1..1000, 0 for no preference
+  uint32_t italic, underline, strikeOut;
+  uint32_t charSet, outputPrecision, clipPrecision, quality, pitchAndFamily;
+  std::string faceName;
+  int selections;  // device contexts it is selected into
+  bool deleted;    // DeleteObject came while it was selected: freed once deselected
+};
+
+// Takes dc's font out of it, freeing the font when it was deleted while selected.
+void x11DeselectFont(HDC dc);
+
+// Builds lists listBase .. listBase + count - 1 from dc's font for the Windows-1252 codes
+// first .. first + count - 1: each draws the glyph with glBitmap at the raster position and
+// moves the raster position on by the glyph's rounded advance. Needs a current GL context.
+// When fontconfig finds no font at all, the glyphs come from the built-in font, and standard
+// error says so once. False, with no list built, when dc has no font, the face cannot be
+// loaded at the requested size or the codes do not fit in 8 bits. The loader puts it into
+// the `gl` table.
+BOOL wglUseFontBitmapsA(HDC dc, DWORD first, DWORD count, DWORD listBase);

@@ -1,0 +1,3 @@
+#include "platform/x11/glx_api.h"
+
+GLXApi glx{};
