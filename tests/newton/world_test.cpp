@@ -158,15 +158,15 @@ TEST_P(CallsFromCallbacks, AreIgnoredAndTheWorldCarriesOn) {
   ExpectSamePoses(world.get(), twin.get());
 }
 
-// Two bodies, six faces each; a cube at rest runs twelve substeps in 0.1 s.
+// Two bodies, six faces each; the falling cube's callback runs once in each substep of 0.1 s.
 INSTANTIATE_TEST_SUITE_P(
     Calls, CallsFromCallbacks,
     testing::Values(Reentry{"destroy_in_body_iteration", DestroyWorld, InBodyIteration, 2, false},
                     Reentry{"update_in_body_iteration", UpdateWorld, InBodyIteration, 2, false},
-                    Reentry{"destroy_in_polygon_iteration", DestroyWorld, InPolygonIteration, 12, false},
-                    Reentry{"update_in_polygon_iteration", UpdateWorld, InPolygonIteration, 12, false},
-                    Reentry{"destroy_in_force_callback", DestroyWorld, InForceCallback, 12, true},
-                    Reentry{"update_in_force_callback", UpdateWorld, InForceCallback, 12, true}),
+                    Reentry{"destroy_in_polygon_iteration", DestroyWorld, InPolygonIteration, 2 * 6, false},
+                    Reentry{"update_in_polygon_iteration", UpdateWorld, InPolygonIteration, 2 * 6, false},
+                    Reentry{"destroy_in_force_callback", DestroyWorld, InForceCallback, CoarseSubsteps(0.1), true},
+                    Reentry{"update_in_force_callback", UpdateWorld, InForceCallback, CoarseSubsteps(0.1), true}),
     [](const testing::TestParamInfo<Reentry>& info) { return info.param.name; });
 
 // The edge of the world is 100 from the origin on every axis.
@@ -203,7 +203,7 @@ TEST_P(WorldEdge, StopsABodyThatLeavesAndKeepsIt) {
   // Placed back inside, it moves again.
   PlaceAt(body, {0, 0, 0});
   NewtonUpdate(world.get(), 0.1);
-  EXPECT_EQ(pushes, 12);
+  EXPECT_EQ(pushes, CoarseSubsteps(0.1));
   EXPECT_GT(Dot(CentreOf(body), direction), 0);
 }
 
