@@ -15,6 +15,7 @@
 #include "tests/support/generated_locales.h"
 #include "tests/support/program.h"
 #include "tests/support/x_fixture.h"
+#include "tests/support/table_case.h"
 #include "tests/support/x_tools.h"
 
 namespace {
@@ -144,8 +145,7 @@ TEST_F(RunningDemo, CubesFallThenComeToRest) {
   EXPECT_GT(WhitePixels(Scene(Shot("at rest"))), 1000);
 }
 
-struct LocaleCase {
-  const char* name;
+struct LocaleCase : TableCase {
   std::vector<std::string> generated;  // locales to make for the run
   std::vector<std::string> environment;
   char separator;
@@ -198,7 +198,7 @@ INSTANTIATE_TEST_SUITE_P(
                     LocaleCase{"German", {"de_DE"}, {"LC_ALL=de_DE.UTF-8"}, ','},
                     LocaleCase{"NoFontInstalled", {}, {}, '.', true},
                     LocaleCase{"NoFontInstalledGerman", {"de_DE"}, {"LC_ALL=de_DE.UTF-8"}, ',', true}),
-    [](const testing::TestParamInfo<LocaleCase>& info) { return info.param.name; });
+    CaseName);
 
 TEST_F(RunningDemo, ReadoutComesBackAfterTheProcessIsStoppedAndContinued) {
   Start();

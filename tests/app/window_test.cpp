@@ -12,6 +12,7 @@
 
 namespace {
 
+#include "tests/support/table_case.h"
 using namespace std::chrono_literals;
 using testing::HasSubstr;
 using testing::MatchesRegex;
@@ -44,8 +45,7 @@ class RealWindow : public OnPrivateXServer {
   std::unique_ptr<Program> program_;
 };
 
-struct Desktop {
-  const char* name;
+struct Desktop : TableCase {
   bool windowManager;
   bool advertisesFrameExtents;  // with no window manager to answer the request
 };
@@ -86,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(Program, Placement,
                          testing::Values(Desktop{"WindowManager", true, false},
                                          Desktop{"NoWindowManager", false, false},
                                          Desktop{"SilentWindowManager", false, true}),
-                         [](const testing::TestParamInfo<Desktop>& info) { return info.param.name; });
+                         CaseName);
 
 TEST_F(RealWindow, IsSizeableAndOpensNormal) {
   const Window window = StartProgram();
@@ -115,8 +115,7 @@ TEST_F(RealWindow, IsSizeableAndOpensNormal) {
   EXPECT_EQ(program_->WaitForExit(kPatience), 0) << program_->StandardError();
 }
 
-struct CloseRoad {
-  const char* name;
+struct CloseRoad : TableCase {
   const char* command;  // %W stands for the window id
 };
 
@@ -135,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(Program, CloseRoads,
                                          CloseRoad{"CtrlBracket", "xdotool key ctrl+bracketleft"},
                                          CloseRoad{"AltF4", "xdotool key alt+F4"},
                                          CloseRoad{"DeleteWindowRequest", "wmctrl -i -c %W"}),
-                         [](const testing::TestParamInfo<CloseRoad>& info) { return info.param.name; });
+                         CaseName);
 
 // Xlib does not tell a display with no server from one that refuses us, so the message
 // names both, and where to look for each.
@@ -161,8 +160,7 @@ TEST(UnreachableDisplay, ThatRefusesUsIsReportedOnStandardErrorWithExitCodeOne) 
   ExpectUnreachableDisplayReport(program, server.Name());
 }
 
-struct ContextFailure {
-  const char* name;
+struct ContextFailure : TableCase {
   XServerOptions server;
   std::vector<std::string> environment;
   const char* cause;  // as the box gives it
@@ -208,10 +206,9 @@ INSTANTIATE_TEST_SUITE_P(
                                    "the display has no GLX extension"},
                     ContextFailure{"EightBitScreen", {.depth = 8}, {}, "the display has no GLX extension"},
                     ContextFailure{"NoDriver", {}, kNoDriver, "the OpenGL driver is missing or refused it"}),
-    [](const testing::TestParamInfo<ContextFailure>& info) { return info.param.name; });
+    CaseName);
 
-struct ClosedStreamsRun {
-  const char* name;
+struct ClosedStreamsRun : TableCase {
   std::vector<int> closed;  // the standard descriptors the program starts without
   std::vector<std::string> environment;
   bool errorBox;  // the context fails: the box comes first and Enter dismisses it
@@ -260,6 +257,6 @@ INSTANTIATE_TEST_SUITE_P(
                     // The GL swap into the destroyed window raises an X error, which goes to standard error.
                     ClosedStreamsRun{"StandardErrorDestroyedFromOutside", {STDERR_FILENO}, {}, false,
                                      "xdotool windowclose %W"}),
-    [](const testing::TestParamInfo<ClosedStreamsRun>& info) { return info.param.name; });
+    CaseName);
 
 }  // namespace

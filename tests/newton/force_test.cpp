@@ -9,6 +9,7 @@
 #include "newton/substep_limits.h"
 #include "physics/scene.h"
 #include "tests/support/physics/test_bodies.h"
+#include "tests/support/table_case.h"
 
 namespace {
 
@@ -20,8 +21,7 @@ constexpr PhysicsReal kSubstep = 1 / newton::kCoarseSubstepRate;
 std::vector<PhysicsBody*> calledFor;
 void RecordCall(PhysicsBody* body) { calledFor.push_back(body); }
 
-struct StepCase {
-  const char* name;
+struct StepCase : TableCase {
   std::vector<PhysicsReal> steps;
   size_t substeps;
 };
@@ -53,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
                     StepCase{"a_nanosecond", {1e-9}, 1}, StepCase{"under_a_nanosecond", {0.99e-9}, 0},
                     StepCase{"subnormal", {4.9e-324}, 0},
                     StepCase{"negative_does_not_eat_time", {-0.1, 0.1}, 12}),
-    [](const testing::TestParamInfo<StepCase>& info) { return info.param.name; });
+    CaseName);
 
 TEST(UpdateSteps, BadStepsLeaveTheWorldWorking) {
   WorldHandle world = MakeWorld();

@@ -16,6 +16,7 @@
 #include "platform/pixel_format.h"
 #include "platform/platform_state.h"
 #include "platform/x_errors.h"
+#include "tests/support/table_case.h"
 #include "tests/support/x_server.h"
 #include "tests/support/x_tools.h"
 
@@ -168,8 +169,7 @@ Bool MakeContextCurrent(Display*, GLXDrawable, GLXDrawable, GLXContext) {
 void DestroyContext(Display*, GLXContext context) { destroyed.push_back(context); }
 }  // namespace refusing_glx
 
-struct Refusal {
-  const char* name;
+struct Refusal : TableCase {
   bool raisesXError;
   bool madeContext;  // the call hands back a context all the same
 };
@@ -220,7 +220,7 @@ TEST_P(RefusingDriver, ARefusedContextIsSaidToBeTheDriversDoing) {
 INSTANTIATE_TEST_SUITE_P(Glx, RefusingDriver,
                          testing::Values(Refusal{"WithAnXError", true, false}, Refusal{"Silently", false, false},
                                          Refusal{"WithAnXErrorButAContext", true, true}),
-                         [](const testing::TestParamInfo<Refusal>& info) { return info.param.name; });
+                         CaseName);
 
 class RefusingToMakeCurrent : public RefusingDriver {};
 
@@ -241,7 +241,7 @@ TEST_P(RefusingToMakeCurrent, AContextThatCannotBeMadeCurrentIsSaidToBeTheDriver
 
 INSTANTIATE_TEST_SUITE_P(Glx, RefusingToMakeCurrent,
                          testing::Values(Refusal{"WithAnXError", true, false}, Refusal{"Silently", false, false}),
-                         [](const testing::TestParamInfo<Refusal>& info) { return info.param.name; });
+                         CaseName);
 
 class WithoutGlx : public OnXServer {
  protected:

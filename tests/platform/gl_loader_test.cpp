@@ -9,6 +9,7 @@
 #include "platform/os_error.h"
 #include "tests/fakes/fake_window_system.h"
 #include "tests/support/call_log.h"
+#include "tests/support/table_case.h"
 
 namespace {
 
@@ -62,8 +63,7 @@ TEST_F(ContextCreation, AFormatAlreadyCarriedIsNotSetAgain) {
                                      "wglCreateLayerContext(dc,0)"));
 }
 
-struct FailurePoint {
-  const char* name;
+struct FailurePoint : TableCase {
   fake_window_system::Script script;
   const char* lastCall;
 };
@@ -95,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  "SetPixelFormat(dc,3)"},
                     FailurePoint{"NoContext", With([](auto& s) { s.contextMade = false; }),
                                  "wglCreateLayerContext(dc,0)"}),
-    [](const testing::TestParamInfo<FailurePoint>& info) { return info.param.name; });
+    CaseName);
 
 TEST_F(ContextCreation, AnInvalidDeviceContextFailsBeforeAnyFormatIsChosen) {
   fake_window_system::Script script;
