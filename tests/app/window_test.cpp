@@ -6,16 +6,20 @@
 #include <X11/Xatom.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
+#include <string>
+#include <vector>
+
 #include "tests/support/program.h"
+#include "tests/support/table_case.h"
 #include "tests/support/x_fixture.h"
 #include "tests/support/x_tools.h"
 
 namespace {
 
-#include "tests/support/table_case.h"
 using namespace std::chrono_literals;
 using testing::HasSubstr;
-using testing::MatchesRegex;
 using testing::Not;
 
 constexpr auto kPatience = 30s;
@@ -166,6 +170,35 @@ struct ContextFailure : TableCase {
   const char* cause;  // as the box gives it
 };
 
+// The words of a text as OCR reads them back reliably: runs of two letters or more. A digit,
+// a colon or a lone letter it misreads now and then; the text's exact form, display name and
+// code included, is checked where the error is raised (tests/platform/gl_context_test).
+std::vector<std::string> Words(const std::string& text) {
+  std::vector<std::string> words;
+  std::string word;
+  for (const char c : text + " ") {
+    if (std::isalpha(static_cast<unsigned char>(c))) {
+      word += c;
+      continue;
+    }
+    if (word.size() >= 2) words.push_back(word);
+    word.clear();
+  }
+  return words;
+}
+
+// Words that begin with first and hold the words of then in order, others between them allowed.
+MATCHER_P2(StartsWithThenHolds, first, then, "") {
+  if (arg.size() < first.size() || !std::equal(first.begin(), first.end(), arg.begin())) return false;
+  auto at = arg.begin() + first.size();
+  for (const std::string& word : then) {
+    at = std::find(at, arg.end(), word);
+    if (at == arg.end()) return false;
+    ++at;
+  }
+  return true;
+}
+
 class FailedContext : public RealWindow, public testing::WithParamInterface<ContextFailure> {
  protected:
   FailedContext() : RealWindow(GetParam().server) {}
@@ -181,9 +214,10 @@ TEST_P(FailedContext, ShowsOneErrorBoxThenAPlainWindowThatStillCloses) {
   // The operating-system error's code line, then the program's own words, whatever X said.
   ASSERT_TRUE(WaitForFocus(observer_, box, kPatience));
   const std::string text = ReadTextBlock(shots_.Keep("box", Capture(observer_, box)));
-  EXPECT_THAT(text, MatchesRegex("System Error\\. Code: [0-9]+\\.\n.*"));
-  EXPECT_THAT(text, HasSubstr("\nNo OpenGL context could be made on the X display " + server_.Name() + ": " +
-                              GetParam().cause + "."));
+  EXPECT_THAT(Words(text), StartsWithThenHolds(Words("System Error. Code:"),
+                                               Words("No OpenGL context could be made on the X display: " +
+                                                     std::string(GetParam().cause))))
+      << text;
 
   Run("xdotool key Return");
   const Window window = WaitForWindow(observer_, "Quendrel", kPatience);
