@@ -7,19 +7,9 @@
 #include <algorithm>
 #include <cmath>
 
-namespace newton {
+#include "newton/substep_limits.h"
 
-// Substeps never run longer than 1/120 s: the rate a resting pile keeps.
-constexpr btScalar kCoarseSubstepRate = 120;
-// Nor shorter than 1/2000 s, which bounds the work of one update.
-constexpr btScalar kFinestSubstepRate = 2000;
-// Within those limits, no two bodies close on each other by more than this in one
-// substep, at the velocities and accelerations the update starts with. Boxes meet only
-// once they overlap, so this bounds how deep an impact sinks in.
-constexpr btScalar kLongestSubstepApproach = 0.015;
-// One update simulates at most this long; the rest of a longer step is dropped, so a
-// stall of the caller costs a bounded amount of work.
-constexpr btScalar kLongestUpdate = 0.25;
+namespace newton {
 
 // Bullet's world, stepped one substep at a time. stepSimulation would also walk every
 // body three more times per substep for motion states, kinematic bodies and world

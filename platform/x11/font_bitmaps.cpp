@@ -92,16 +92,9 @@ FT_UInt PixelsPerEm(FT_Face face, int32_t height) {
   return static_cast<FT_UInt>(std::max(1L, std::lround(double(height) * face->units_per_EM / double(cell))));
 }
 
-// One glyph as glBitmap takes it: rows bottom-up, each (width + 7) / 8 bytes.
-struct GlyphBitmap {
-  GLsizei width, rows;
-  GLfloat xOrigin, yOrigin, advance;
-  std::vector<GLubyte> bits;
-};
-
 // A blank glyph (a space) draws nothing, so it keeps no bitmap, only its advance.
 void DropBlankBitmap(GlyphBitmap& glyph) {
-  if (std::all_of(glyph.bits.begin(), glyph.bits.end(), [](GLubyte bits) { return bits == 0; }))
+  if (std::all_of(glyph.bits.begin(), glyph.bits.end(), [](uint8_t bits) { return bits == 0; }))
     glyph = GlyphBitmap{0, 0, 0, 0, glyph.advance, {}};
 }
 
@@ -111,8 +104,8 @@ std::optional<GlyphBitmap> RenderGlyph(FT_Face face, FT_UInt index) {
   const FT_Bitmap& bitmap = slot->bitmap;
   if (bitmap.pixel_mode != FT_PIXEL_MODE_MONO) return std::nullopt;
 
-  GlyphBitmap glyph{GLsizei(bitmap.width), GLsizei(bitmap.rows), GLfloat(-slot->bitmap_left),
-                    GLfloat(int(bitmap.rows) - slot->bitmap_top), GLfloat((slot->advance.x + 32) >> 6), {}};
+  GlyphBitmap glyph{int32_t(bitmap.width), int32_t(bitmap.rows), float(-slot->bitmap_left),
+                    float(int(bitmap.rows) - slot->bitmap_top), float((slot->advance.x + 32) >> 6), {}};
   const size_t rowBytes = (bitmap.width + 7) / 8;
   for (unsigned row = bitmap.rows; row-- > 0;) {
     const unsigned char* source = bitmap.buffer + size_t(row) * bitmap.pitch;
@@ -129,51 +122,19 @@ GlyphBitmap BuiltinBitmap(uint32_t code) {
   while (rows < kBuiltinMaxRows && builtin.rows[rows] != nullptr) ++rows;
   const int width = int(std::strlen(builtin.rows[0]));
   const size_t rowBytes = (size_t(width) + 7) / 8;
-  GlyphBitmap glyph{width, rows, 0, GLfloat(rows - kBuiltinAscent), GLfloat(width + 1),
-                    std::vector<GLubyte>(size_t(rows) * rowBytes, 0)};
+  GlyphBitmap glyph{width, rows, 0, float(rows - kBuiltinAscent), float(width + 1),
+                    std::vector<uint8_t>(size_t(rows) * rowBytes, 0)};
   for (int row = 0; row < rows; ++row) {
     const char* pixels = builtin.rows[rows - 1 - row];  // bottom-up, as glBitmap takes them
     for (int x = 0; x < width; ++x)
-      if (pixels[x] == '#') glyph.bits[size_t(row) * rowBytes + x / 8] |= GLubyte(0x80 >> (x % 8));
+      if (pixels[x] == '#') glyph.bits[size_t(row) * rowBytes + x / 8] |= uint8_t(0x80 >> (x % 8));
   }
   DropBlankBitmap(glyph);
   return glyph;
 }
 
-// A font mapper always finds some face; where fontconfig finds none at all, the built-in
-// font stands in.
-std::vector<GlyphBitmap> BuiltinGlyphs(uint32_t first, uint32_t count) {
-  if (!platformState.x11.builtinFontAnnounced)
-    std::fputs("quendrel: no font found; text is drawn in the built-in bitmap font.\n", stderr);
-  platformState.x11.builtinFontAnnounced = true;
-  std::vector<GlyphBitmap> glyphs;
-  for (uint32_t code = first; code < first + count; ++code) glyphs.push_back(BuiltinBitmap(code));
-  return glyphs;
-}
-
 using FreeType = std::unique_ptr<FT_LibraryRec_, decltype(&FT_Done_FreeType)>;
 using Face = std::unique_ptr<FT_FaceRec_, decltype(&FT_Done_Face)>;
-
-std::optional<std::vector<GlyphBitmap>> RenderGlyphs(const LogicalFont& font, uint32_t first, uint32_t count) {
-  if (font.height == 0) return std::nullopt;
-  const std::optional<FaceFile> file = MatchFace(font);
-  if (!file) return BuiltinGlyphs(first, count);
-  FT_Library libraryHandle = nullptr;
-  if (FT_Init_FreeType(&libraryHandle) != 0) return std::nullopt;
-  const FreeType library(libraryHandle, FT_Done_FreeType);
-  FT_Face faceHandle = nullptr;
-  if (FT_New_Face(library.get(), file->path.c_str(), file->index, &faceHandle) != 0) return std::nullopt;
-  const Face face(faceHandle, FT_Done_Face);
-  if (FT_Set_Pixel_Sizes(face.get(), 0, PixelsPerEm(face.get(), font.height)) != 0) return std::nullopt;
-
-  std::vector<GlyphBitmap> glyphs;
-  for (uint32_t code = first; code < first + count; ++code) {
-    std::optional<GlyphBitmap> glyph = RenderGlyph(face.get(), GlyphIndex(face.get(), code));
-    if (!glyph) return std::nullopt;
-    glyphs.push_back(std::move(*glyph));
-  }
-  return glyphs;
-}
 
 void CompileLists(const std::vector<GlyphBitmap>& glyphs, uint32_t listBase) {
   // glBitmap copies its rows into the list under the unpack state of the moment; the rows
@@ -228,10 +189,40 @@ BOOL DeleteObject(HGDIOBJ object) {
   return true;
 }
 
+std::optional<GlyphBitmaps> x11RenderGlyphBitmaps(const LogicalFont& font, uint32_t first, uint32_t count) {
+  if (font.height == 0) return std::nullopt;
+  GlyphBitmaps bitmaps{{}, false};
+  const std::optional<FaceFile> file = MatchFace(font);
+  if (!file) {
+    // A font mapper always finds some face; where fontconfig finds none at all, the
+    // built-in font stands in.
+    bitmaps.builtin = true;
+    for (uint32_t code = first; code < first + count; ++code) bitmaps.glyphs.push_back(BuiltinBitmap(code));
+    return bitmaps;
+  }
+  FT_Library libraryHandle = nullptr;
+  if (FT_Init_FreeType(&libraryHandle) != 0) return std::nullopt;
+  const FreeType library(libraryHandle, FT_Done_FreeType);
+  FT_Face faceHandle = nullptr;
+  if (FT_New_Face(library.get(), file->path.c_str(), file->index, &faceHandle) != 0) return std::nullopt;
+  const Face face(faceHandle, FT_Done_Face);
+  if (FT_Set_Pixel_Sizes(face.get(), 0, PixelsPerEm(face.get(), font.height)) != 0) return std::nullopt;
+
+  for (uint32_t code = first; code < first + count; ++code) {
+    std::optional<GlyphBitmap> glyph = RenderGlyph(face.get(), GlyphIndex(face.get(), code));
+    if (!glyph) return std::nullopt;
+    bitmaps.glyphs.push_back(std::move(*glyph));
+  }
+  return bitmaps;
+}
+
 BOOL wglUseFontBitmapsA(HDC dc, DWORD first, DWORD count, DWORD listBase) {
   if (GetObjectType(dc) != OBJ_DC || dc->font == nullptr || first > 256 || count > 256 - first) return false;
-  const std::optional<std::vector<GlyphBitmap>> glyphs = RenderGlyphs(*dc->font, first, count);
-  if (!glyphs) return false;
-  CompileLists(*glyphs, listBase);
+  const std::optional<GlyphBitmaps> bitmaps = x11RenderGlyphBitmaps(*dc->font, first, count);
+  if (!bitmaps) return false;
+  if (bitmaps->builtin && !platformState.x11.builtinFontAnnounced)
+    std::fputs("quendrel: no font found; text is drawn in the built-in bitmap font.\n", stderr);
+  platformState.x11.builtinFontAnnounced |= bitmaps->builtin;
+  CompileLists(bitmaps->glyphs, listBase);
   return true;
 }

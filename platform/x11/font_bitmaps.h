@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/system_api.h"
 
@@ -22,6 +24,25 @@ struct LogicalFont {
 
 // Takes dc's font out of it, freeing the font when it was deleted while selected.
 void x11DeselectFont(HDC dc);
+
+// One glyph as glBitmap takes it: rows bottom-up, each (width + 7) / 8 bytes, the leftmost
+// pixel in the top bit; the origin and the advance in pixels.
+struct GlyphBitmap {
+  int32_t width, rows;
+  float xOrigin, yOrigin, advance;
+  std::vector<uint8_t> bits;
+};
+
+struct GlyphBitmaps {
+  std::vector<GlyphBitmap> glyphs;  // for the codes first .. first + count - 1
+  bool builtin;                     // fontconfig found no font: the built-in font's glyphs
+};
+
+// The glyphs wglUseFontBitmapsA builds its lists from, for font and the Windows-1252 codes
+// first .. first + count - 1, so a test can see exactly what the lists draw. Needs no GL and
+// says nothing on standard error. Nothing when the font has no height or its face cannot be
+// loaded at that size.
+std::optional<GlyphBitmaps> x11RenderGlyphBitmaps(const LogicalFont& font, uint32_t first, uint32_t count);
 
 // Builds lists listBase .. listBase + count - 1 from dc's font for the Windows-1252 codes
 // first .. first + count - 1: each draws the glyph with glBitmap at the raster position and

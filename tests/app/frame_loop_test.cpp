@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 
 #include "tests/app/app_fixture.h"
+#include "tests/support/table_case.h"
 
 namespace {
 
@@ -52,8 +53,7 @@ TEST_F(FramePass, TheNextPassUsesTheNewClientSize) {
   EXPECT_THAT(CallLog(), testing::Contains("gluPerspective(60,inf,1,256)"));
 }
 
-struct RateCase {
-  const char* name;
+struct RateCase : TableCase {
   uint32_t startTick;
   int32_t frameCount;               // before the pass
   std::vector<uint32_t> tickReads;  // test, divisor, new start
@@ -84,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
                     RateCase{"WrapCloses", 4294967000u, 39, {300, 300, 301}, static_cast<float>(40.0L / 596 * 1000), 0,
                              301},
                     RateCase{"WrapDoesNotClose", 4294967000u, 3, {100}, 0.0f, 4, 4294967000u}),
-    [](const testing::TestParamInfo<RateCase>& info) { return info.param.name; });
+    CaseName);
 
 TEST_F(FramePass, RateStaysZeroUntilTheFirstIntervalCloses) {
   GLForm->StartTick = 0;

@@ -12,8 +12,10 @@
 #include <regex>
 #include <thread>
 
+#include "tests/support/bitmap_text.h"
 #include "tests/support/generated_locales.h"
 #include "tests/support/program.h"
+#include "tests/support/table_case.h"
 #include "tests/support/x_fixture.h"
 #include "tests/support/x_tools.h"
 
@@ -28,6 +30,15 @@ using testing::Not;
 constexpr double kCap = 1000.0 / 15.0 + 1000.0 / 500.0;
 constexpr auto kPatience = 60s;
 constexpr int kReadoutRows = 24;
+constexpr int kReadoutColumns = 160;
+
+// The overlay's font, and where its readout starts: a baseline at (5, 15) in a 640 by 480
+// space from the top-left corner, stretched over the window.
+const FontRequest kReadoutFont{12, FW_MEDIUM, "MS Sans Serif"};
+constexpr double kReadoutX = 5.0 / 640;
+constexpr double kReadoutY = 15.0 / 480;
+// Every character a readout can hold: a number in either notation, the infinities, NaN, the unit.
+constexpr const char* kReadoutCharacters = "0123456789.,-+EINFAfps ";
 
 struct Reading {
   std::string text;
@@ -60,6 +71,9 @@ class RunningDemo : public OnPrivateXServer {
   }
 
   void Start(const std::vector<std::string>& environment = {}) {
+    std::string error;
+    glyphs_ = GlyphsInEnvironment(kReadoutFont, environment, error);
+    ASSERT_TRUE(glyphs_.has_value()) << error;
     program_ = std::make_unique<Program>(server_.Name(), environment);
     window_ = WaitForWindow(observer_, "Quendrel", kPatience);
     ASSERT_NE(window_, None) << program_->StandardError();
@@ -96,13 +110,28 @@ class RunningDemo : public OnPrivateXServer {
     });
   }
 
+  // A picture of the whole window, tall enough to hold the readout.
   Image ReadoutPicture(const std::string& what) {
-    Image readout;
+    Image shot;
     PollUntil(kPatience, [&] {
-      readout = Crop(Shot(what), 0, 0, 160, kReadoutRows);
-      return readout.height == kReadoutRows;
+      shot = Shot(what);
+      return shot.height >= kReadoutRows && shot.width >= kReadoutColumns;
     });
-    return readout;
+    return shot;
+  }
+
+  static Image Readout(const Image& shot) { return Crop(shot, 0, 0, kReadoutColumns, kReadoutRows); }
+
+  // The readout's text, read glyph by glyph; a failure, and the picture kept, where it does
+  // not read.
+  std::string ReadReadout(const Image& shot) {
+    const double rasterX = kReadoutX * shot.width;
+    const double rasterY = (1 - kReadoutY) * shot.height;
+    const TextReading reading =
+        ReadBitmapText(shot, *glyphs_, kReadoutCharacters, rasterX, rasterY, {0, 0, kReadoutColumns, kReadoutRows});
+    EXPECT_EQ(reading.error, "") << "the readout does not read in the " << (glyphs_->builtin ? "built-in" : "installed")
+                                 << " font";
+    return reading.text;
   }
 
   // Holds on any machine: a number and " fps", above zero once the first interval has closed
@@ -122,6 +151,7 @@ class RunningDemo : public OnPrivateXServer {
 
   std::unique_ptr<Program> program_;
   Window window_ = None;
+  std::optional<GlyphBitmaps> glyphs_;  // the readout's, in the demo's font environment
 };
 
 TEST_F(RunningDemo, DrawsWhiteOutlinesOnBlackOnly) {
@@ -144,8 +174,7 @@ TEST_F(RunningDemo, CubesFallThenComeToRest) {
   EXPECT_GT(WhitePixels(Scene(Shot("at rest"))), 1000);
 }
 
-struct LocaleCase {
-  const char* name;
+struct LocaleCase : TableCase {
   std::vector<std::string> generated;  // locales to make for the run
   std::vector<std::string> environment;
   char separator;
@@ -163,7 +192,7 @@ TEST_P(Readout, IsARateAboveZeroAndNeverAboveTheTimersCap) {
   Start(environment);
   ASSERT_TRUE(WaitForRest());
 
-  // Taken first and read afterwards: reading takes long enough to miss intervals.
+  // Eight readouts, each from a half-second interval of its own.
   std::vector<Image> pictures;
   for (int i = 0; i < 8; ++i) {
     pictures.push_back(ReadoutPicture("readout " + std::to_string(i + 1)));
@@ -171,7 +200,7 @@ TEST_P(Readout, IsARateAboveZeroAndNeverAboveTheTimersCap) {
   }
   int withFraction = 0;
   for (const Image& picture : pictures) {
-    const Reading reading = Parse(ReadTextLine(picture));
+    const Reading reading = Parse(ReadReadout(picture));
     ExpectHonestRate(reading);
     if (reading.separator != 0) {
       EXPECT_EQ(reading.separator, GetParam().separator) << reading.text;
@@ -180,6 +209,8 @@ TEST_P(Readout, IsARateAboveZeroAndNeverAboveTheTimersCap) {
   }
   // A rate is whole only when the interval divides its frames into whole seconds exactly.
   EXPECT_GT(withFraction, 0) << "the separator never showed";
+
+  EXPECT_EQ(glyphs_->builtin, GetParam().noFontInstalled) << "the font environment did not take";
 
   // The built-in font is announced once; an installed font needs no word.
   const std::string notice = "built-in bitmap font";
@@ -198,25 +229,25 @@ INSTANTIATE_TEST_SUITE_P(
                     LocaleCase{"German", {"de_DE"}, {"LC_ALL=de_DE.UTF-8"}, ','},
                     LocaleCase{"NoFontInstalled", {}, {}, '.', true},
                     LocaleCase{"NoFontInstalledGerman", {"de_DE"}, {"LC_ALL=de_DE.UTF-8"}, ',', true}),
-    [](const testing::TestParamInfo<LocaleCase>& info) { return info.param.name; });
+    CaseName);
 
 TEST_F(RunningDemo, ReadoutComesBackAfterTheProcessIsStoppedAndContinued) {
   Start();
   ASSERT_TRUE(WaitForRest());
-  ExpectHonestRate(Parse(ReadTextLine(ReadoutPicture("before"))));
+  ExpectHonestRate(Parse(ReadReadout(ReadoutPicture("before"))));
 
   kill(program_->Pid(), SIGSTOP);
   ASSERT_TRUE(PollUntil(kPatience, [&] { return Stopped(); }));
-  const Image held = ReadoutPicture("held");
+  const Image held = Readout(ReadoutPicture("held"));
   std::this_thread::sleep_for(1s);  // the hold-up
   kill(program_->Pid(), SIGCONT);
 
   Image after;
   EXPECT_TRUE(PollUntil(kPatience, [&] {
     after = ReadoutPicture("after");
-    return !after.pixels.empty() && after.pixels != held.pixels;
+    return !after.pixels.empty() && Readout(after).pixels != held.pixels;
   })) << "the readout never changed after the hold-up";
-  ExpectHonestRate(Parse(ReadTextLine(after)));
+  ExpectHonestRate(Parse(ReadReadout(after)));
   EXPECT_FALSE(program_->WaitForExit(0ms).has_value()) << program_->StandardError();
 }
 

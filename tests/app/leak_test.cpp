@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "tests/support/program.h"
+#include "tests/support/table_case.h"
 #include "tests/support/x_server.h"
 #include "tests/support/x_tools.h"
 
@@ -19,8 +20,7 @@ const std::vector<std::string> kValgrind = {
     "valgrind", "--leak-check=full", "--show-leak-kinds=definite,indirect", "--errors-for-leak-kinds=definite,indirect",
     "--keep-debuginfo=yes", "--error-exitcode=33", "--suppressions=" QUENDREL_VALGRIND_SUPPRESSIONS};
 
-struct Road {
-  const char* name;
+struct Road : TableCase {
   XServerOptions server;
   std::vector<std::string> environment;
   bool errorBox;  // the context fails: the box comes first and Enter dismisses it
@@ -65,6 +65,6 @@ INSTANTIATE_TEST_SUITE_P(
                     Road{"NoGlx", {.serverArguments = {"-extension", "GLX"}}, {}, true, "xdotool key Escape"},
                     Road{"NoDriver", {}, {"LIBGL_DRIVERS_PATH=/nonexistent", "LIBGL_ALWAYS_SOFTWARE=1"}, true,
                          "xdotool key Escape"}),
-    [](const testing::TestParamInfo<Road>& info) { return info.param.name; });
+    CaseName);
 
 }  // namespace

@@ -6,7 +6,13 @@
 #include <X11/Xatom.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
+#include <string>
+#include <vector>
+
 #include "tests/support/program.h"
+#include "tests/support/table_case.h"
 #include "tests/support/x_fixture.h"
 #include "tests/support/x_tools.h"
 
@@ -14,7 +20,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing::HasSubstr;
-using testing::MatchesRegex;
 using testing::Not;
 
 constexpr auto kPatience = 30s;
@@ -44,8 +49,7 @@ class RealWindow : public OnPrivateXServer {
   std::unique_ptr<Program> program_;
 };
 
-struct Desktop {
-  const char* name;
+struct Desktop : TableCase {
   bool windowManager;
   bool advertisesFrameExtents;  // with no window manager to answer the request
 };
@@ -86,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(Program, Placement,
                          testing::Values(Desktop{"WindowManager", true, false},
                                          Desktop{"NoWindowManager", false, false},
                                          Desktop{"SilentWindowManager", false, true}),
-                         [](const testing::TestParamInfo<Desktop>& info) { return info.param.name; });
+                         CaseName);
 
 TEST_F(RealWindow, IsSizeableAndOpensNormal) {
   const Window window = StartProgram();
@@ -115,8 +119,7 @@ TEST_F(RealWindow, IsSizeableAndOpensNormal) {
   EXPECT_EQ(program_->WaitForExit(kPatience), 0) << program_->StandardError();
 }
 
-struct CloseRoad {
-  const char* name;
+struct CloseRoad : TableCase {
   const char* command;  // %W stands for the window id
 };
 
@@ -135,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(Program, CloseRoads,
                                          CloseRoad{"CtrlBracket", "xdotool key ctrl+bracketleft"},
                                          CloseRoad{"AltF4", "xdotool key alt+F4"},
                                          CloseRoad{"DeleteWindowRequest", "wmctrl -i -c %W"}),
-                         [](const testing::TestParamInfo<CloseRoad>& info) { return info.param.name; });
+                         CaseName);
 
 // Xlib does not tell a display with no server from one that refuses us, so the message
 // names both, and where to look for each.
@@ -161,12 +164,40 @@ TEST(UnreachableDisplay, ThatRefusesUsIsReportedOnStandardErrorWithExitCodeOne) 
   ExpectUnreachableDisplayReport(program, server.Name());
 }
 
-struct ContextFailure {
-  const char* name;
+struct ContextFailure : TableCase {
   XServerOptions server;
   std::vector<std::string> environment;
   const char* cause;  // as the box gives it
 };
+
+// The words of a text as OCR reads them back reliably: runs of two letters or more. A digit,
+// a colon or a lone letter it misreads now and then; the text's exact form, display name and
+// code included, is checked where the error is raised (tests/platform/gl_context_test).
+std::vector<std::string> Words(const std::string& text) {
+  std::vector<std::string> words;
+  std::string word;
+  for (const char c : text + " ") {
+    if (std::isalpha(static_cast<unsigned char>(c))) {
+      word += c;
+      continue;
+    }
+    if (word.size() >= 2) words.push_back(word);
+    word.clear();
+  }
+  return words;
+}
+
+// Words that begin with first and hold the words of then in order, others between them allowed.
+MATCHER_P2(StartsWithThenHolds, first, then, "") {
+  if (arg.size() < first.size() || !std::equal(first.begin(), first.end(), arg.begin())) return false;
+  auto at = arg.begin() + first.size();
+  for (const std::string& word : then) {
+    at = std::find(at, arg.end(), word);
+    if (at == arg.end()) return false;
+    ++at;
+  }
+  return true;
+}
 
 class FailedContext : public RealWindow, public testing::WithParamInterface<ContextFailure> {
  protected:
@@ -183,9 +214,10 @@ TEST_P(FailedContext, ShowsOneErrorBoxThenAPlainWindowThatStillCloses) {
   // The operating-system error's code line, then the program's own words, whatever X said.
   ASSERT_TRUE(WaitForFocus(observer_, box, kPatience));
   const std::string text = ReadTextBlock(shots_.Keep("box", Capture(observer_, box)));
-  EXPECT_THAT(text, MatchesRegex("System Error\\. Code: [0-9]+\\.\n.*"));
-  EXPECT_THAT(text, HasSubstr("\nNo OpenGL context could be made on the X display " + server_.Name() + ": " +
-                              GetParam().cause + "."));
+  EXPECT_THAT(Words(text), StartsWithThenHolds(Words("System Error. Code:"),
+                                               Words("No OpenGL context could be made on the X display: " +
+                                                     std::string(GetParam().cause))))
+      << text;
 
   Run("xdotool key Return");
   const Window window = WaitForWindow(observer_, "Quendrel", kPatience);
@@ -208,10 +240,9 @@ INSTANTIATE_TEST_SUITE_P(
                                    "the display has no GLX extension"},
                     ContextFailure{"EightBitScreen", {.depth = 8}, {}, "the display has no GLX extension"},
                     ContextFailure{"NoDriver", {}, kNoDriver, "the OpenGL driver is missing or refused it"}),
-    [](const testing::TestParamInfo<ContextFailure>& info) { return info.param.name; });
+    CaseName);
 
-struct ClosedStreamsRun {
-  const char* name;
+struct ClosedStreamsRun : TableCase {
   std::vector<int> closed;  // the standard descriptors the program starts without
   std::vector<std::string> environment;
   bool errorBox;  // the context fails: the box comes first and Enter dismisses it
@@ -260,6 +291,6 @@ INSTANTIATE_TEST_SUITE_P(
                     // The GL swap into the destroyed window raises an X error, which goes to standard error.
                     ClosedStreamsRun{"StandardErrorDestroyedFromOutside", {STDERR_FILENO}, {}, false,
                                      "xdotool windowclose %W"}),
-    [](const testing::TestParamInfo<ClosedStreamsRun>& info) { return info.param.name; });
+    CaseName);
 
 }  // namespace

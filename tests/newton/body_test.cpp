@@ -6,6 +6,7 @@
 
 #include "physics/scene.h"
 #include "tests/support/physics/test_bodies.h"
+#include "tests/support/table_case.h"
 
 namespace {
 
@@ -54,12 +55,16 @@ TEST(NewBody, StaysFixedAtTheIdentityWithoutAMass) {
   EXPECT_EQ(m.izz, 0.0);
 }
 
-class MassReadBack : public testing::TestWithParam<MassMatrix> {};
+struct GoodMass : TableCase {
+  MassMatrix value;
+};
+
+class MassReadBack : public testing::TestWithParam<GoodMass> {};
 
 TEST_P(MassReadBack, IsExactlyWhatWasGiven) {
   WorldHandle world = MakeWorld();
   PhysicsBody* body = AddFixedBox(world.get(), {1, 1, 1}, {0, 0, 0});
-  const MassMatrix given = GetParam();
+  const MassMatrix given = GetParam().value;
   NewtonBodySetMassMatrix(body, given.mass, given.ixx, given.iyy, given.izz);
   const MassMatrix read = ReadMass(body);
   EXPECT_EQ(read.mass, given.mass);
@@ -69,13 +74,17 @@ TEST_P(MassReadBack, IsExactlyWhatWasGiven) {
 }
 
 // Inverses that do not round-trip, inertia unlike a solid box's, and the ends of the ranges.
-INSTANTIATE_TEST_SUITE_P(Values, MassReadBack,
-                         testing::Values(MassMatrix{10, 10, 10, 10}, MassMatrix{3, 0.1, 1.0 / 3, 7e-3},
-                                         MassMatrix{1e-3, 49, 1e6, 0.7}, MassMatrix{1e-6, 1e-12, 5e-5, 2e-11},
-                                         MassMatrix{1e12, 1e18, 1e10, 3e17}, MassMatrix{3, 1, 1e8, 1}));
+INSTANTIATE_TEST_SUITE_P(
+    Values, MassReadBack,
+    testing::Values(GoodMass{"demo_cube", {10, 10, 10, 10}},
+                    GoodMass{"inverses_that_do_not_round_trip", {3, 0.1, 1.0 / 3, 7e-3}},
+                    GoodMass{"inertia_unlike_a_box", {1e-3, 49, 1e6, 0.7}},
+                    GoodMass{"lowest_in_range", {1e-6, 1e-12, 5e-5, 2e-11}},
+                    GoodMass{"highest_in_range", {1e12, 1e18, 1e10, 3e17}},
+                    GoodMass{"widest_spread_allowed", {3, 1, 1e8, 1}}),
+    CaseName);
 
-struct BadMass {
-  const char* name;
+struct BadMass : TableCase {
   MassMatrix value;
 };
 
@@ -122,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
                     BadMass{"inertia_spread_too_wide", {1, 1, 1.001e8, 1}},
                     BadMass{"inertia_spread_of_a_random_call", {6.5e8, 1.4e7, 10, 1e18}},
                     BadMass{"huge_mass_and_inertia", {1e308, 1e308, 1e308, 1e308}}),
-    [](const testing::TestParamInfo<BadMass>& info) { return info.param.name; });
+    CaseName);
 
 TEST(MassInTheWorld, MakesTheBodyCollideAsAMovingOne) {
   // Given its mass after entering the world, a body must land on the fixed floor rather

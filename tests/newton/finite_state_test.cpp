@@ -9,6 +9,7 @@
 
 #include "physics/scene.h"
 #include "tests/support/physics/test_bodies.h"
+#include "tests/support/table_case.h"
 
 namespace {
 
@@ -18,8 +19,7 @@ void PullThenPushHard(PhysicsBody* body) {
   NewtonBodySetForce(body, push);
 }
 
-struct HostileCase {
-  const char* name;
+struct HostileCase : TableCase {
   void (*apply)(PhysicsBody* body);
 };
 
@@ -73,6 +73,6 @@ INSTANTIATE_TEST_SUITE_P(
                     [](PhysicsBody* b) { NewtonBodySetMassMatrix(b, 10, 4.9e-324, 4.9e-324, 4.9e-324); }},
         HostileCase{"huge_mass_and_inertia", [](PhysicsBody* b) { NewtonBodySetMassMatrix(b, 1e308, 1e308, 1e308, 1e308); }},
         HostileCase{"huge_force", [](PhysicsBody* b) { NewtonBodySetForceAndTorqueCallback(b, PullThenPushHard); }}),
-    [](const testing::TestParamInfo<HostileCase>& info) { return info.param.name; });
+    CaseName);
 
 }  // namespace

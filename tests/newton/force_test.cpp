@@ -6,21 +6,22 @@
 #include <limits>
 #include <vector>
 
+#include "newton/substep_limits.h"
 #include "physics/scene.h"
 #include "tests/support/physics/test_bodies.h"
+#include "tests/support/table_case.h"
 
 namespace {
 
 constexpr PhysicsReal kInf = std::numeric_limits<PhysicsReal>::infinity();
 constexpr PhysicsReal kNaN = std::numeric_limits<PhysicsReal>::quiet_NaN();
 // The longest substep, which a body at rest runs.
-constexpr PhysicsReal kSubstep = 1.0 / 120;
+constexpr PhysicsReal kSubstep = 1 / newton::kCoarseSubstepRate;
 
 std::vector<PhysicsBody*> calledFor;
 void RecordCall(PhysicsBody* body) { calledFor.push_back(body); }
 
-struct StepCase {
-  const char* name;
+struct StepCase : TableCase {
   std::vector<PhysicsReal> steps;
   size_t substeps;
 };
@@ -52,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
                     StepCase{"a_nanosecond", {1e-9}, 1}, StepCase{"under_a_nanosecond", {0.99e-9}, 0},
                     StepCase{"subnormal", {4.9e-324}, 0},
                     StepCase{"negative_does_not_eat_time", {-0.1, 0.1}, 12}),
-    [](const testing::TestParamInfo<StepCase>& info) { return info.param.name; });
+    CaseName);
 
 TEST(UpdateSteps, BadStepsLeaveTheWorldWorking) {
   WorldHandle world = MakeWorld();
@@ -72,7 +73,7 @@ TEST(ForceCallback, SkipsFixedBodies) {
   PhysicsBody* moving = AddMovingBox(world.get(), {1, 1, 1}, {5, 0, 0}, 1, 1, RecordCall);
   calledFor.clear();
   NewtonUpdate(world.get(), 0.1);
-  EXPECT_EQ(calledFor, std::vector<PhysicsBody*>(12, moving));
+  EXPECT_EQ(calledFor, std::vector<PhysicsBody*>(CoarseSubsteps(0.1), moving));
 }
 
 TEST(ForceCallback, StopsWhileTheBodySleeps) {
@@ -81,7 +82,7 @@ TEST(ForceCallback, StopsWhileTheBodySleeps) {
   PhysicsBody* cube = AddMovingBox(world.get(), {1, 1, 1}, {0, 0.55, 0}, 10, 10, RecordCall);
   calledFor.clear();
   NewtonUpdate(world.get(), 0.1);
-  EXPECT_EQ(calledFor.size(), 12u);
+  EXPECT_EQ(calledFor.size(), size_t(CoarseSubsteps(0.1)));
   Simulate(world.get(), 0.1, 5);
   calledFor.clear();
   Simulate(world.get(), 0.1, 1);
@@ -89,7 +90,7 @@ TEST(ForceCallback, StopsWhileTheBodySleeps) {
   // Woken by a placement, it is called again.
   PlaceAt(cube, {0, 2, 0});
   NewtonUpdate(world.get(), 0.1);
-  EXPECT_EQ(calledFor.size(), 12u);
+  EXPECT_EQ(calledFor.size(), size_t(CoarseSubsteps(0.1)));
 }
 
 TEST(ForceCallback, CanBeRemoved) {
@@ -206,11 +207,12 @@ TEST(Force, EndsWithItsSubstepWhenTheCallbackSetsNoOther) {
   WorldHandle world = MakeWorld();
   PhysicsBody* body = AddMovingBox(world.get(), {1, 1, 1}, {0, 0, 0}, 2, 1, PushOnFirstCallOnly);
   NewtonUpdate(world.get(), 0.1);
-  // One substep at 1 m/s^2 leaves it coasting at h m/s for the 12 substeps: 12 h^2 m.
-  // A force that stayed would carry it about 78 h^2 m.
+  // One substep at 1 m/s^2 leaves it coasting at h m/s for the n substeps: n h^2 m.
+  // A force that stayed would carry it about n (n + 1) / 2 h^2 m, 78 h^2 for 12 substeps.
   const PhysicsReal h = kSubstep;
-  EXPECT_GT(CentreOf(body).x, 11 * h * h);
-  EXPECT_LT(CentreOf(body).x, 12.01 * h * h);
+  const int n = CoarseSubsteps(0.1);
+  EXPECT_GT(CentreOf(body).x, (n - 1) * h * h);
+  EXPECT_LT(CentreOf(body).x, (n + 0.01) * h * h);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <limits>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "physics/scene.h"
@@ -405,6 +406,9 @@ TEST_P(HostileCallSequence, KeepsEveryVertexFiniteAndEveryBodyInReach) {
   caller = nullptr;
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, HostileCallSequence, testing::Range(1u, 9u));
+INSTANTIATE_TEST_SUITE_P(Seeds, HostileCallSequence, testing::Range(1u, 9u),
+                         [](const testing::TestParamInfo<uint32_t>& info) {
+                           return "seed_" + std::to_string(info.param);
+                         });
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "physics/scene.h"
 #include "tests/support/physics/test_bodies.h"
+#include "tests/support/table_case.h"
 
 namespace {
 
@@ -88,8 +89,7 @@ TEST(Elasticity, ANewWorldStartsAtFourTenths) {
   ExpectSameDrop(DropCube([](PhysicsWorld*) {}), DropCube(Elasticity(0.4)));
 }
 
-struct Clamp {
-  const char* name;
+struct Clamp : TableCase {
   PhysicsReal given, actsAs;
 };
 
@@ -102,10 +102,9 @@ TEST_P(ElasticityOutOfRange, IsClampedIntoZeroToOne) {
 INSTANTIATE_TEST_SUITE_P(Values, ElasticityOutOfRange,
                          testing::Values(Clamp{"above_one", 2.0, 1.0}, Clamp{"negative", -0.5, 0.0},
                                          Clamp{"very_large", 1e300, 1.0}),
-                         [](const testing::TestParamInfo<Clamp>& info) { return info.param.name; });
+                         CaseName);
 
-struct Ignored {
-  const char* name;
+struct Ignored : TableCase {
   int32_t id0, id1;
   PhysicsReal elasticity;
 };
@@ -126,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(Calls, IgnoredElasticity,
                          testing::Values(Ignored{"nan", 0, 0, kNaN}, Ignored{"infinite", 0, 0, kInf},
                                          Ignored{"minus_infinite", 0, 0, -kInf}, Ignored{"unknown_groups", 1, 1, 0},
                                          Ignored{"one_unknown_group", 0, 7, 0}, Ignored{"negative_group", -1, 0, 0}),
-                         [](const testing::TestParamInfo<Ignored>& info) { return info.param.name; });
+                         CaseName);
 
 TEST(Elasticity, ReachesBodiesCreatedAfterwards) {
   WorldHandle world = MakeWorld();

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "tests/support/physics/test_bodies.h"
+#include "tests/support/table_case.h"
 
 namespace {
 
@@ -12,8 +13,7 @@ void NeverCalledPolygon(PhysicsBody*, int32_t, const PhysicsReal*) {
   ADD_FAILURE() << "polygon callback ran for a null handle";
 }
 
-struct NullCall {
-  const char* name;
+struct NullCall : TableCase {
   std::function<void(PhysicsWorld* world, PhysicsBody* body, PhysicsShape* shape)> call;
 };
 
@@ -89,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
                  }},
         NullCall{"polygons_null_callback",
                  [](PhysicsWorld*, PhysicsBody* b, PhysicsShape*) { NewtonBodyForEachPolygonDo(b, nullptr); }}),
-    [](const testing::TestParamInfo<NullCall>& info) { return info.param.name; });
+    CaseName);
 
 TEST(NullGetters, MassMatrixOfNoBodyIsAllZeros) {
   PhysicsReal mass = 7, ixx = 7, iyy = 7, izz = 7;

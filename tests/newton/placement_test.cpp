@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "tests/support/physics/test_bodies.h"
+#include "tests/support/table_case.h"
 
 namespace {
 
@@ -38,8 +39,7 @@ Matrix Placement(Vec3 axis, PhysicsReal angle, Vec3 position) {
 
 Vec3 Row(const Matrix& m, int row) { return {m.m[4 * row], m.m[4 * row + 1], m.m[4 * row + 2]}; }
 
-struct PoseCase {
-  const char* name;
+struct PoseCase : TableCase {
   Matrix matrix;
 };
 
@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
                     PoseCase{"axis_cycle", Placement({1, 1, 1}, 2 * M_PI / 3, {0, 7, 0})},
                     PoseCase{"oblique", Placement({0.3, -0.5, 0.8}, 0.7, {2.5, -1, 9})},
                     PoseCase{"far_outside_the_world", Placement({0, 1, 0}, 1, {0, 5000, 0})}),
-    [](const testing::TestParamInfo<PoseCase>& info) { return info.param.name; });
+    CaseName);
 
 Matrix Altered(int index, PhysicsReal value) {
   Matrix m = Placement({0, 1, 0}, 0.4, {1, 2, 3});
@@ -119,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
                     PoseCase{"nan_position", Altered(12, kNaN)}, PoseCase{"position_beyond_a_million", Altered(14, 2e6)},
                     PoseCase{"sheared", Altered(1, 0.1)}, PoseCase{"scaled", Scaled(2)},
                     PoseCase{"all_zero", Scaled(0)}, PoseCase{"mirrored", Mirrored()}),
-    [](const testing::TestParamInfo<PoseCase>& info) { return info.param.name; });
+    CaseName);
 
 TEST(BodyMatrix, WakesASleepingBody) {
   WorldHandle world = MakeWorld();

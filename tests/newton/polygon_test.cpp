@@ -7,6 +7,7 @@
 
 #include "physics/scene.h"
 #include "tests/support/physics/test_bodies.h"
+#include "tests/support/table_case.h"
 
 namespace {
 
@@ -44,8 +45,7 @@ void ExpectBoxFaces(const BodyState& state, Vec3 edges) {
   for (size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(edgeLengths[i], expected[i], tolerance);
 }
 
-struct BoxCase {
-  const char* name;
+struct BoxCase : TableCase {
   Vec3 edges;
 };
 
@@ -80,7 +80,7 @@ TEST_P(BoxPolygons, AreTheTrueBoxWhileTumbling) {
 INSTANTIATE_TEST_SUITE_P(Boxes, BoxPolygons,
                          testing::Values(BoxCase{"cube", {1, 1, 1}}, BoxCase{"brick", {1, 2, 3}},
                                          BoxCase{"slab", {10, 0.1, 10}}, BoxCase{"tiny", {1e-3, 2e-3, 3e-3}}),
-                         [](const testing::TestParamInfo<BoxCase>& info) { return info.param.name; });
+                         CaseName);
 
 TEST(BoxPolygons, ShareEachCornerAmongThreeFaces) {
   WorldHandle world = MakeWorld();

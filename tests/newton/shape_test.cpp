@@ -6,14 +6,14 @@
 #include <vector>
 
 #include "tests/support/physics/test_bodies.h"
+#include "tests/support/table_case.h"
 
 namespace {
 
 constexpr PhysicsReal kInf = std::numeric_limits<PhysicsReal>::infinity();
 constexpr PhysicsReal kNaN = std::numeric_limits<PhysicsReal>::quiet_NaN();
 
-struct EdgeCase {
-  const char* name;
+struct EdgeCase : TableCase {
   Vec3 edges;
   bool makesShape;
 };
@@ -38,7 +38,7 @@ INSTANTIATE_TEST_SUITE_P(
                     EdgeCase{"negative_zero", {-0.0, 1, 1}, false}, EdgeCase{"nan", {1, 1, kNaN}, false},
                     EdgeCase{"infinite", {kInf, 1, 1}, false}, EdgeCase{"minus_infinite", {1, -kInf, 1}, false},
                     EdgeCase{"too_long", {1, 1, 1000.5}, false}),
-    [](const testing::TestParamInfo<EdgeCase>& info) { return info.param.name; });
+    CaseName);
 
 TEST(BoxShape, AnOffsetMatrixIsRefusedEvenTheIdentity) {
   WorldHandle world = MakeWorld();

@@ -8,11 +8,11 @@
 
 #include "tests/support/physics/pace_probe.h"
 #include "tests/support/physics/test_bodies.h"
+#include "tests/support/table_case.h"
 
 namespace {
 
-struct PaceCase {
-  const char* name;
+struct PaceCase : TableCase {
   std::vector<PhysicsReal> steps;
 };
 
@@ -31,7 +31,7 @@ INSTANTIATE_TEST_SUITE_P(
                     PaceCase{"whole_millisecond_mix", {PhysicsReal(0.015f), PhysicsReal(0.015f), PhysicsReal(0.016f)}},
                     PaceCase{"frames_of_33ms", {PhysicsReal(0.033f)}}, PaceCase{"frames_of_100ms", {PhysicsReal(0.1f)}},
                     PaceCase{"steps_shorter_than_a_substep", {0.004, 0.001, 0.0125, 1.0 / 70}}),
-    [](const testing::TestParamInfo<PaceCase>& info) { return info.param.name; });
+    CaseName);
 
 TEST(UpdateLength, AStepBeyondAQuarterSecondAdvancesAQuarterSecond) {
   WorldHandle world = MakeWorld();
@@ -44,8 +44,7 @@ TEST(UpdateLength, AStepBeyondAQuarterSecondAdvancesAQuarterSecond) {
   EXPECT_NEAR(Length(CentreOf(cube) - before), 0.25 * perSecond, 0.02 * 0.25 * perSecond);
 }
 
-struct TotalCase {
-  const char* name;
+struct TotalCase : TableCase {
   std::vector<PhysicsReal> steps;  // repeated in turn
   int32_t updates;
 };
@@ -83,10 +82,9 @@ INSTANTIATE_TEST_SUITE_P(
                     TotalCase{"steps_of_55ms", {0.055}, 11},
                     TotalCase{"whole_millisecond_mix", {PhysicsReal(0.015f), PhysicsReal(0.015f), PhysicsReal(0.016f)}, 40},
                     TotalCase{"uneven", {0.004, 0.1, 0.0125, 0.033}, 9}),
-    [](const testing::TestParamInfo<TotalCase>& info) { return info.param.name; });
+    CaseName);
 
-struct SpeedCase {
-  const char* name;
+struct SpeedCase : TableCase {
   PhysicsReal speed;
   bool wallAhead;
   int32_t fewestSubsteps;
@@ -121,6 +119,6 @@ INSTANTIATE_TEST_SUITE_P(Speeds, SubstepsOfAFastBody,
                                          SpeedCase{"landing", 20, true, 133, 134},
                                          SpeedCase{"too_fast", 100, true, 200, 200},
                                          SpeedCase{"fast_with_nothing_near", 20, false, 12, 12}),
-                         [](const testing::TestParamInfo<SpeedCase>& info) { return info.param.name; });
+                         CaseName);
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "physics/scene.h"
 #include "tests/support/physics/test_bodies.h"
+#include "tests/support/table_case.h"
 
 namespace {
 
@@ -115,8 +116,7 @@ void InForceCallback(PhysicsWorld* world) {
   NewtonUpdate(world, 0.1);
 }
 
-struct Reentry {
-  const char* name;
+struct Reentry : TableCase {
   void (*call)(PhysicsWorld* world);
   void (*site)(PhysicsWorld* world);
   int expectedCalls;
@@ -158,16 +158,16 @@ TEST_P(CallsFromCallbacks, AreIgnoredAndTheWorldCarriesOn) {
   ExpectSamePoses(world.get(), twin.get());
 }
 
-// Two bodies, six faces each; a cube at rest runs twelve substeps in 0.1 s.
+// Two bodies, six faces each; the falling cube's callback runs once in each substep of 0.1 s.
 INSTANTIATE_TEST_SUITE_P(
     Calls, CallsFromCallbacks,
     testing::Values(Reentry{"destroy_in_body_iteration", DestroyWorld, InBodyIteration, 2, false},
                     Reentry{"update_in_body_iteration", UpdateWorld, InBodyIteration, 2, false},
-                    Reentry{"destroy_in_polygon_iteration", DestroyWorld, InPolygonIteration, 12, false},
-                    Reentry{"update_in_polygon_iteration", UpdateWorld, InPolygonIteration, 12, false},
-                    Reentry{"destroy_in_force_callback", DestroyWorld, InForceCallback, 12, true},
-                    Reentry{"update_in_force_callback", UpdateWorld, InForceCallback, 12, true}),
-    [](const testing::TestParamInfo<Reentry>& info) { return info.param.name; });
+                    Reentry{"destroy_in_polygon_iteration", DestroyWorld, InPolygonIteration, 2 * 6, false},
+                    Reentry{"update_in_polygon_iteration", UpdateWorld, InPolygonIteration, 2 * 6, false},
+                    Reentry{"destroy_in_force_callback", DestroyWorld, InForceCallback, CoarseSubsteps(0.1), true},
+                    Reentry{"update_in_force_callback", UpdateWorld, InForceCallback, CoarseSubsteps(0.1), true}),
+    CaseName);
 
 // The edge of the world is 100 from the origin on every axis.
 int pushes = 0;
@@ -178,10 +178,14 @@ void PushHard(PhysicsBody* body) {
   NewtonBodySetForce(body, force);
 }
 
-class WorldEdge : public testing::TestWithParam<Vec3> {};
+struct Crossing : TableCase {
+  Vec3 direction;
+};
+
+class WorldEdge : public testing::TestWithParam<Crossing> {};
 
 TEST_P(WorldEdge, StopsABodyThatLeavesAndKeepsIt) {
-  const Vec3 direction = GetParam();
+  const Vec3 direction = GetParam().direction;
   pushDirection[0] = direction.x;
   pushDirection[1] = direction.y;
   pushDirection[2] = direction.z;
@@ -203,12 +207,14 @@ TEST_P(WorldEdge, StopsABodyThatLeavesAndKeepsIt) {
   // Placed back inside, it moves again.
   PlaceAt(body, {0, 0, 0});
   NewtonUpdate(world.get(), 0.1);
-  EXPECT_EQ(pushes, 12);
+  EXPECT_EQ(pushes, CoarseSubsteps(0.1));
   EXPECT_GT(Dot(CentreOf(body), direction), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Directions, WorldEdge,
-                         testing::Values(Vec3{1, 0, 0}, Vec3{0, -1, 0}, Vec3{0, 0, 1}, Vec3{-1, 0, 0}));
+                         testing::Values(Crossing{"plus_x", {1, 0, 0}}, Crossing{"minus_y", {0, -1, 0}},
+                                         Crossing{"plus_z", {0, 0, 1}}, Crossing{"minus_x", {-1, 0, 0}}),
+                         CaseName);
 
 void PushAtTheLargestForce(PhysicsBody* body) {
   // 1e4 times the mass of 1 on every axis.

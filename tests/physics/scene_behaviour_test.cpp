@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 #include "physics/scene.h"
 #include "platform/random.h"
@@ -114,6 +115,9 @@ TEST_P(DemoScene, SameConstructionAndStepsGiveBitIdenticalPoses) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, DemoScene, testing::Values(1u, 2u, 3u, 4u, 5u));
+INSTANTIATE_TEST_SUITE_P(Seeds, DemoScene, testing::Values(1u, 2u, 3u, 4u, 5u),
+                         [](const testing::TestParamInfo<uint32_t>& info) {
+                           return "seed_" + std::to_string(info.param);
+                         });
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 
+#include "tests/support/table_case.h"
 #include "tests/support/x_fixture.h"
 #include "tests/support/x_server.h"
 #include "tests/support/x_tools.h"
@@ -21,8 +22,7 @@ using namespace std::chrono_literals;
 constexpr auto kPatience = 30s;
 constexpr uint32_t kButtonOutline = 0x808080;
 
-struct Dismissal {
-  const char* name;
+struct Dismissal : TableCase {
   const char* command;  // %W stands for the box's window id, %X %Y for the OK button's centre
 };
 
@@ -88,6 +88,6 @@ INSTANTIATE_TEST_SUITE_P(
                     Dismissal{"Enter", "xdotool key Return"}, Dismissal{"KeypadEnter", "xdotool key KP_Enter"},
                     Dismissal{"Space", "xdotool key space"}, Dismissal{"Escape", "xdotool key Escape"},
                     Dismissal{"CloseBox", "wmctrl -i -c %W"}),
-    [](const testing::TestParamInfo<Dismissal>& info) { return info.param.name; });
+    CaseName);
 
 }  // namespace

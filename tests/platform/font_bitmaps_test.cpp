@@ -5,12 +5,15 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/platform_state.h"
 #include "platform/x11/device_context.h"
 #include "platform/x11/font_bitmaps.h"
 #include "platform/x11/native_window.h"
+#include "tests/support/no_font_installed.h"
 #include "tests/support/recording_gl.h"
 
 namespace {
@@ -232,25 +235,28 @@ TEST(FontBitmaps, RefusesWithoutBuildingAnyList) {
   EXPECT_TRUE(DeleteObject(heightless));
 }
 
-// fontconfig with a configuration that names no font directory, as on a system with no
-// font installed: it finds nothing. The configuration in force comes back afterwards.
-class NoFontInstalled {
- public:
-  NoFontInstalled() : saved_(FcConfigReference(nullptr)) {
-    FcConfig* empty = FcConfigCreate();
-    FcConfigSetCurrent(empty);
-    FcConfigDestroy(empty);
-  }
-  ~NoFontInstalled() {
-    FcConfigSetCurrent(saved_);
-    FcConfigDestroy(saved_);
-  }
-  NoFontInstalled(const NoFontInstalled&) = delete;
-  NoFontInstalled& operator=(const NoFontInstalled&) = delete;
+// What the lists are built from, for a test to match against the screen: it tells which font
+// drew the glyphs and leaves the notice to the lists.
+TEST(GlyphBitmaps, SayWhetherTheBuiltInFontStandsInAndPrintNothing) {
+  platformReset();
+  const HFONT font = RequestOverlayFont();
+  const std::optional<GlyphBitmaps> installed = x11RenderGlyphBitmaps(*font, 0, 256);
+  ASSERT_TRUE(installed.has_value());
+  EXPECT_FALSE(installed->builtin);
+  EXPECT_EQ(installed->glyphs.size(), 256u);
 
- private:
-  FcConfig* saved_;
-};
+  std::optional<GlyphBitmaps> builtin;
+  testing::internal::CaptureStderr();
+  {
+    const NoFontInstalled noFont;
+    builtin = x11RenderGlyphBitmaps(*font, 'A', 3);
+  }
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  ASSERT_TRUE(builtin.has_value());
+  EXPECT_TRUE(builtin->builtin);
+  EXPECT_EQ(builtin->glyphs.size(), 3u);
+  EXPECT_TRUE(DeleteObject(font));
+}
 
 // The overlay's 256 lists when fontconfig finds no font, built twice for the suite.
 class BuiltInFont : public ::testing::Test {

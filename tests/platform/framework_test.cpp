@@ -8,9 +8,13 @@
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 #include <stdlib.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <fstream>
 #include <functional>
+#include <string>
 #include <thread>
 
 #include "tests/support/x_server.h"
@@ -170,24 +174,40 @@ TEST_F(Framework, AWindowDestroyedFromOutsideEndsTheProgramCleanly) {
   EXPECT_EQ(RecordingForm::destroyed, 1);
 }
 
+// Whether the thread is asleep, as a loop blocked waiting for the next event is; a loop that
+// spun would be running or ready to run.
+bool Asleep(pid_t thread) {
+  std::ifstream stat("/proc/self/task/" + std::to_string(thread) + "/stat");
+  std::string line;
+  std::getline(stat, line);
+  const size_t nameEnd = line.rfind(')');
+  return nameEnd != std::string::npos && nameEnd + 2 < line.size() && line[nameEnd + 2] == 'S';
+}
+
 TEST_F(Framework, IdleThatLeavesDoneTrueSleepsUntilTheNextEvent) {
   RecordingForm* form = nullptr;
   Application->CreateForm(form);
   const Window target = form->window->xid;
+  std::atomic<bool> keySeen = false;
+  form->OnKeyPress = [&](TObject*, char&) { keySeen = true; };
+  const pid_t loop = gettid();
   int calls = 0;
+  bool asleepAtStart = false, asleepAfterKey = false;
   std::thread sender;
   Application->OnIdle = [&](TObject*, bool& done) {
     EXPECT_TRUE(done);
     if (++calls == 1)
-      sender = std::thread([this, target] {
-        std::this_thread::sleep_for(300ms);
+      sender = std::thread([&, target] {
+        asleepAtStart = PollUntil(kPatience, [&] { return Asleep(loop); });
         SendKey(target, XK_a, 0);
-        std::this_thread::sleep_for(300ms);
+        asleepAfterKey = PollUntil(kPatience, [&] { return keySeen && Asleep(loop); });
         SendDeleteWindow(target);
       });
   };
   Application->Run();
   sender.join();
+  EXPECT_TRUE(asleepAtStart) << "the loop never slept after the first idle call";
+  EXPECT_TRUE(asleepAfterKey) << "the loop never slept after the key";
   // At least once at start and once after the key. Each event the window gets (map, expose,
   // the key) may wake the loop once more; a loop that spun would call it millions of times.
   EXPECT_GE(calls, 2);

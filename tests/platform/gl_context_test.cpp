@@ -19,6 +19,7 @@
 #include "platform/x11/native_window.h"
 #include "platform/x11/pixel_format.h"
 #include "platform/x11/x_errors.h"
+#include "tests/support/table_case.h"
 #include "tests/support/x_server.h"
 #include "tests/support/x_tools.h"
 
@@ -186,8 +187,7 @@ Bool MakeContextCurrent(Display*, GLXDrawable, GLXDrawable, GLXContext) {
 void DestroyContext(Display*, GLXContext context) { destroyed.push_back(context); }
 }  // namespace refusing_glx
 
-struct Refusal {
-  const char* name;
+struct Refusal : TableCase {
   bool raisesXError;
   bool madeContext;  // the call hands back a context all the same
 };
@@ -238,7 +238,7 @@ TEST_P(RefusingDriver, ARefusedContextIsSaidToBeTheDriversDoing) {
 INSTANTIATE_TEST_SUITE_P(Glx, RefusingDriver,
                          testing::Values(Refusal{"WithAnXError", true, false}, Refusal{"Silently", false, false},
                                          Refusal{"WithAnXErrorButAContext", true, true}),
-                         [](const testing::TestParamInfo<Refusal>& info) { return info.param.name; });
+                         CaseName);
 
 class RefusingToMakeCurrent : public RefusingDriver {};
 
@@ -259,7 +259,7 @@ TEST_P(RefusingToMakeCurrent, AContextThatCannotBeMadeCurrentIsSaidToBeTheDriver
 
 INSTANTIATE_TEST_SUITE_P(Glx, RefusingToMakeCurrent,
                          testing::Values(Refusal{"WithAnXError", true, false}, Refusal{"Silently", false, false}),
-                         [](const testing::TestParamInfo<Refusal>& info) { return info.param.name; });
+                         CaseName);
 
 class WithoutGlx : public OnXServer {
  protected:

@@ -12,6 +12,7 @@
 #include "platform/x11/last_error.h"
 #include "tests/fakes/fake_window_system.h"
 #include "tests/support/call_log.h"
+#include "tests/support/table_case.h"
 
 namespace {
 
@@ -65,8 +66,7 @@ TEST_F(ContextCreation, AFormatAlreadyCarriedIsNotSetAgain) {
                                      "wglCreateLayerContext(dc,0)"));
 }
 
-struct FailurePoint {
-  const char* name;
+struct FailurePoint : TableCase {
   fake_window_system::Script script;
   const char* lastCall;
 };
@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  "SetPixelFormat(dc,3)"},
                     FailurePoint{"NoContext", With([](auto& s) { s.contextMade = false; }),
                                  "wglCreateLayerContext(dc,0)"}),
-    [](const testing::TestParamInfo<FailurePoint>& info) { return info.param.name; });
+    CaseName);
 
 TEST_F(ContextCreation, AnInvalidDeviceContextFailsBeforeAnyFormatIsChosen) {
   fake_window_system::Script script;

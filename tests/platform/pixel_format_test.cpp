@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/x11/pixel_format.h"
+#include "tests/support/table_case.h"
 
 #include <vector>
 
@@ -33,8 +34,7 @@ FramebufferTraits IdealBut(Change change) {
   return traits;
 }
 
-struct ChoiceCase {
-  const char* name;
+struct ChoiceCase : TableCase {
   std::vector<FramebufferTraits> configs;
   int chosen;
 };
@@ -72,6 +72,6 @@ INSTANTIATE_TEST_SUITE_P(
         ChoiceCase{"TrueColorPreferred", {IdealBut([](auto& t) { t.trueColor = false; }), Ideal()}, 2},
         ChoiceCase{"FirstOfEqualsWins", {Ideal(), Ideal()}, 1},
         ChoiceCase{"OnlyAPoorOneStillServes", {IdealBut([](auto& t) { t.depthBits = 0; t.bufferBits = 16; })}, 1}),
-    [](const testing::TestParamInfo<ChoiceCase>& info) { return info.param.name; });
+    CaseName);
 
 }  // namespace

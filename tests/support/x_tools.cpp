@@ -193,22 +193,15 @@ Image Crop(const Image& image, int x, int y, int width, int height) {
   return part;
 }
 
-namespace {
-
-// pageSegmentation is tesseract's --psm: 7 for one line, 6 for a block.
-std::string ReadText(const Image& image, int pageSegmentation) {
+std::string ReadTextBlock(const Image& image) {
   const std::string base = "/tmp/quendrel-ocr-" + std::to_string(getpid());
   SavePng(image, base + ".png");
+  // --psm 6: one uniform block of text.
   const std::string command = "convert " + base + ".png -resize 400% " + base + "-large.png && tesseract " + base +
-                              "-large.png stdout --psm " + std::to_string(pageSegmentation) + " 2>/dev/null";
+                              "-large.png stdout --psm 6 2>/dev/null";
   std::string text = Shell(command).output;
   std::remove((base + ".png").c_str());
   std::remove((base + "-large.png").c_str());
   while (!text.empty() && (text.back() == '\n' || text.back() == ' ' || text.back() == '\f')) text.pop_back();
   return text;
 }
-
-}  // namespace
-
-std::string ReadTextLine(const Image& image) { return ReadText(image, 7); }
-std::string ReadTextBlock(const Image& image) { return ReadText(image, 6); }

@@ -53,7 +53,7 @@ Image Capture(Display* display, Window window);
 std::string SavePng(const Image& image, const std::string& path);
 // A rectangle of the image, as much of it as lies inside.
 Image Crop(const Image& image, int x, int y, int width, int height);
-// Reads one line of text with tesseract, the image first scaled up four times.
-std::string ReadTextLine(const Image& image);
-// Reads a block of lines the same way; the lines come back separated by '\n'.
+// Reads a block of lines with tesseract, the image first scaled up four times; the lines come
+// back separated by '\n'. Text drawn from the platform's own glyph bitmaps is read exactly by
+// tests/support/bitmap_text instead.
 std::string ReadTextBlock(const Image& image);

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "tests/fakes/scripted_clock.h"
+#include "tests/support/table_case.h"
 
 namespace {
 
-struct FrameTimeCase {
-  const char* name;
+struct FrameTimeCase : TableCase {
   uint32_t lastTime;
   std::vector<uint32_t> readings;  // after the script, the clock advances 1 ms per reading
   float step;
@@ -46,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
         FrameTimeCase{"Hours", 0, {kHours}, 0.1f, kHours},
         FrameTimeCase{"BeyondFloatPrecision", 5, {(1u << 24) + 6}, 0.1f, (1u << 24) + 6},
         FrameTimeCase{"LongestElapsed", 1, {0}, 0.1f, 0}),
-    [](const testing::TestParamInfo<FrameTimeCase>& info) { return info.param.name; });
+    CaseName);
 
 TEST(FrameTimer, ReadsTheClockAgainAtOnceWhileWaiting) {
   scripted_clock::ScriptMultimediaTime({1000});

@@ -1,5 +1,9 @@
 #include "tests/support/physics/test_bodies.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "newton/substep_limits.h"
 #include "physics/scene.h"
 
 WorldHandle MakeWorld() { return WorldHandle(NewtonCreate(nullptr, nullptr)); }
@@ -41,4 +45,8 @@ Vec3 CentreOf(PhysicsBody* body) { return Centre(CaptureBody(body)); }
 void Simulate(PhysicsWorld* world, PhysicsReal step, PhysicsReal seconds) {
   const int frames = static_cast<int>(seconds / step + 0.5);
   for (int i = 0; i < frames; ++i) NewtonUpdate(world, step);
+}
+
+int CoarseSubsteps(PhysicsReal step) {
+  return int(std::ceil(std::min(step, newton::kLongestUpdate) * newton::kCoarseSubstepRate));
 }

@@ -31,3 +31,7 @@ Vec3 CentreOf(PhysicsBody* body);
 
 // Updates the world frames of the given step until the time has passed.
 void Simulate(PhysicsWorld* world, PhysicsReal step, PhysicsReal seconds);
+
+// The substeps an update of step seconds runs while no bodies close on each other fast: the
+// fewest substeps of the longest length the library allows.
+int CoarseSubsteps(PhysicsReal step);
