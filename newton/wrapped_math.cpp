@@ -29,9 +29,21 @@ void __wrap_sincos(double x, double* sine, double* cosine) {
   *cosine = __wrap_cos(x);
 }
 
+// Bullet raises the same two shares of velocity kept, linear and angular, to the same
+// substep length for every body, and a correctly rounded power costs a hundred multiplications
+// or so: the last two results are kept.
 double __wrap_pow(double x, double y) {
-  if (const std::optional<double> z = newton::RoundedPow(x, y)) return *z;
-  return __real_pow(x, y);
+  struct Power {
+    double x, y, z;
+  };
+  thread_local Power last[2] = {{1, 0, 1}, {1, 0, 1}};  // 1^0 = 1
+  for (const Power& p : last)
+    if (p.x == x && p.y == y) return p.z;
+  const std::optional<double> z = newton::RoundedPow(x, y);
+  if (!z) return __real_pow(x, y);
+  last[1] = last[0];
+  last[0] = {x, y, *z};
+  return *z;
 }
 
 }  // extern "C"
