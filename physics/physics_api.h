@@ -23,7 +23,11 @@
 
 #include <cstdint>
 
-#if defined(NEWTON_BUILDING_LIBRARY)
+// Callers get no dllimport on Windows: the import library's stubs reach the DLL all the same,
+// and a test can link its own definitions of these functions in the library's place.
+#if defined(NEWTON_BUILDING_LIBRARY) && defined(_WIN32)
+#define NEWTON_API __declspec(dllexport)
+#elif defined(NEWTON_BUILDING_LIBRARY)
 #define NEWTON_API __attribute__((visibility("default")))
 #else
 #define NEWTON_API

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <limits>
+#include <numbers>
 
 #include "physics/scene.h"
 #include "tests/support/physics/test_bodies.h"
@@ -174,7 +175,7 @@ PhysicsReal TurnAboutZ(const BodyState& from, const BodyState& to) {
     const Vec3 out = 0.25 * (f.vertices[0] + f.vertices[1] + f.vertices[2] + f.vertices[3]) - Centre(s);
     return std::atan2(out.y, out.x);
   };
-  return std::remainder(faceAngle(to) - faceAngle(from), 2 * M_PI);
+  return std::remainder(faceAngle(to) - faceAngle(from), 2 * std::numbers::pi);
 }
 
 // A cube dropped on one edge tips over; how far it has turned 0.5 s after release, while

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <numbers>
 
 #include "tests/support/physics/test_bodies.h"
 #include "tests/support/table_case.h"
@@ -74,9 +75,9 @@ TEST_P(BodyMatrix, PutsTheBoxAxesAlongRowsOneToThreeAndItsCentreAtRowFour) {
 INSTANTIATE_TEST_SUITE_P(
     Poses, BodyMatrix,
     testing::Values(PoseCase{"identity_moved", Placement({0, 0, 1}, 0, {1, 2, 3})},
-                    PoseCase{"quarter_turn_z", Placement({0, 0, 1}, M_PI / 2, {0, 0, 0})},
-                    PoseCase{"quarter_turn_x", Placement({1, 0, 0}, M_PI / 2, {-4, 0.5, 2})},
-                    PoseCase{"axis_cycle", Placement({1, 1, 1}, 2 * M_PI / 3, {0, 7, 0})},
+                    PoseCase{"quarter_turn_z", Placement({0, 0, 1}, std::numbers::pi / 2, {0, 0, 0})},
+                    PoseCase{"quarter_turn_x", Placement({1, 0, 0}, std::numbers::pi / 2, {-4, 0.5, 2})},
+                    PoseCase{"axis_cycle", Placement({1, 1, 1}, 2 * std::numbers::pi / 3, {0, 7, 0})},
                     PoseCase{"oblique", Placement({0.3, -0.5, 0.8}, 0.7, {2.5, -1, 9})},
                     PoseCase{"far_outside_the_world", Placement({0, 1, 0}, 1, {0, 5000, 0})}),
     CaseName);
