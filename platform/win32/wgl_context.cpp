@@ -1,0 +1,28 @@
+// Rendering contexts on Windows: the system's own WGL functions, taken from the OpenGL
+// library by name like every other entry point.
+#include "platform/gl_api.h"
+#include "platform/loader_backend.h"
+#include "platform/os_error.h"
+#include "platform/win32/win32_platform.h"
+
+namespace {
+template <class Function>
+void Take(const LoadedLibrary& library, const char* name, Function& slot) {
+  slot = reinterpret_cast<Function>(platformModuleSymbol(library, name));
+}
+}  // namespace
+
+void platformResolveContextEntryPoints(const LoadedLibrary& glLibrary) {
+  Take(glLibrary, "wglCreateLayerContext", gl.wglCreateLayerContext);
+  Take(glLibrary, "wglMakeCurrent", gl.wglMakeCurrent);
+  Take(glLibrary, "wglDeleteContext", gl.wglDeleteContext);
+  Take(glLibrary, "wglUseFontBitmapsA", gl.wglUseFontBitmapsA);
+}
+
+// The system's text names the error, not what the program was doing: the cause says that.
+void platformRaiseContextFailure(const std::string& cause) {
+  const DWORD code = GetLastError();
+  std::string text = code != 0 ? win32ErrorText(code) : "";
+  if (!text.empty()) text += "\n";
+  RaiseOSError(code, text + "No OpenGL context could be made: " + cause + ".");
+}
