@@ -36,10 +36,24 @@ int TickCountReads() { return tickCount.reads; }
 int MultimediaTimeReads() { return multimediaTime.reads; }
 }  // namespace scripted_clock
 
-uint32_t GetTickCount() {
+namespace {
+DWORD ScriptedTickCount() {
   const uint32_t reading = tickCount.Read();
   LogCall("GetTickCount", {}, std::to_string(reading));
   return reading;
 }
 
-uint32_t timeGetTime() { return multimediaTime.Read(); }
+DWORD ScriptedMultimediaTime() { return multimediaTime.Read(); }
+}  // namespace
+
+#if defined(_WIN32)
+// The program calls the system's clocks through its import table, whose slots are named
+// __imp_<function>: filled here, they take the place of kernel32's and winmm's.
+extern "C" {
+DWORD (*__imp_GetTickCount)() = ScriptedTickCount;
+DWORD (*__imp_timeGetTime)() = ScriptedMultimediaTime;
+}
+#else
+DWORD GetTickCount() { return ScriptedTickCount(); }
+DWORD timeGetTime() { return ScriptedMultimediaTime(); }
+#endif

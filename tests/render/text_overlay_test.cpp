@@ -8,9 +8,6 @@
 #include "app/main_window.h"
 #include "platform/gl_api.h"
 #include "platform/locale_settings.h"
-#include "platform/x11/device_context.h"
-#include "platform/x11/font_bitmaps.h"
-#include "platform/x11/native_window.h"
 #include "tests/support/call_log.h"
 #include "tests/support/recording_gl.h"
 
@@ -143,40 +140,6 @@ TEST_F(TextOverlay, RenderTextLeavesTheOverlayProjectionAndTheStateOfAScenePass)
   EXPECT_TRUE(state.matrices.at("0x1700").empty());
   EXPECT_EQ(state.matrixMode, "0x1700");
   EXPECT_EQ(state.listBase, 3u);
-}
-
-TEST(BuildFont, BuildsAllGlyphListsFromTheRequestedFont) {
-  RecordingGL recorder;
-  recorder.SetNextListBase(1000);
-  gl.wglUseFontBitmapsA = wglUseFontBitmapsA;  // the backend's own, as the loader installs it
-  NativeWindow window{};
-  TGLForm form;
-  form.DC = GetDC(&window);
-  form.BuildFont("MS Sans Serif");
-
-  EXPECT_EQ(form.FontBase, 1000u);
-  const std::vector<std::string>& calls = recorder.Calls();
-  ASSERT_EQ(calls.size(), 1 + 2 + 3 * 256 + 1);
-  EXPECT_EQ(calls[0], "glGenLists(256)");
-  EXPECT_EQ(calls[1], "glPushClientAttrib(0x1)");
-  EXPECT_EQ(calls[2], "glPixelStorei(0xCF5,1)");
-  for (unsigned code = 0; code < 256; ++code) {
-    EXPECT_EQ(calls[3 + 3 * code], "glNewList(" + std::to_string(1000 + code) + ",0x1300)");
-    EXPECT_EQ(calls[4 + 3 * code].rfind("glBitmap(", 0), 0u) << calls[4 + 3 * code];
-    EXPECT_EQ(calls[5 + 3 * code], "glEndList");
-  }
-  EXPECT_EQ(calls.back(), "glPopClientAttrib");
-
-  // The font stays selected, deleted, until the context goes; it holds the request as made.
-  const LogicalFont* font = form.DC->font;
-  ASSERT_NE(font, nullptr);
-  EXPECT_TRUE(font->deleted);
-  EXPECT_EQ(font->faceName, "MS Sans Serif");
-  EXPECT_EQ(font->height, 12);
-  EXPECT_EQ(font->weight, FW_MEDIUM);
-  EXPECT_EQ(font->outputPrecision, OUT_TT_PRECIS);
-  EXPECT_EQ(font->quality, ANTIALIASED_QUALITY);
-  EXPECT_EQ(ReleaseDC(&window, form.DC), 1);
 }
 
 }  // namespace

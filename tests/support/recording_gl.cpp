@@ -37,15 +37,13 @@ RecordedBitmap Unpack(GLsizei width, GLsizei height, const GLubyte* bitmap) {
 
 }  // namespace
 
-RecordingGL::RecordingGL() : saved_(gl), savedGlx_(glx) {
+RecordingGL::RecordingGL() : saved_(gl) {
   ClearCallLog();
   bitmaps.clear();
   nextListBase = 1;
   unpackAlignment = 4;
   clientAttribStack.clear();
   gl = GLApi{};
-  glx = GLXApi{};
-  glx.glXSwapBuffers = [](Display*, GLXDrawable) { LogCall("glXSwapBuffers"); };
   gl.gluPerspective = [](GLdouble fovy, GLdouble aspect, GLdouble zNear, GLdouble zFar) {
     LogCall("gluPerspective", {Real(fovy), Real(aspect), Real(zNear), Real(zFar)});
   };
@@ -119,7 +117,6 @@ RecordingGL::RecordingGL() : saved_(gl), savedGlx_(glx) {
 
 RecordingGL::~RecordingGL() {
   gl = saved_;
-  glx = savedGlx_;
 }
 
 const std::vector<std::string>& RecordingGL::Calls() const { return CallLog(); }

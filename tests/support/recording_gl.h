@@ -1,11 +1,12 @@
-// Fills the GL and GLX tables with recorders: every call appends one line such as "glBegin(1)" to the
+// Fills the GL table with recorders: every call appends one line such as "glBegin(1)" to the
 // shared call log, reals in their shortest exact form, so tests compare call sequences as text.
+// The WGL entries stay empty: a test gives them the fakes or the backend's own it needs.
 #pragma once
 
 #include <string>
 #include <vector>
 
-#include "platform/x11/glx_api.h"
+#include "platform/gl_api.h"
 
 // A glBitmap image as GL unpacks it under the GL_UNPACK_ALIGNMENT in force (kept across
 // glPushClientAttrib/glPopClientAttrib): one string per row, bottom row first, '#' for a set
@@ -19,8 +20,8 @@ struct RecordedBitmap {
 
 class RecordingGL {
  public:
-  RecordingGL();   // saves the tables and installs the recorders
-  ~RecordingGL();  // puts the saved tables back
+  RecordingGL();   // saves the table and installs the recorders
+  ~RecordingGL();  // puts the saved table back
 
   const std::vector<std::string>& Calls() const;
   // The images of the glBitmap calls in Calls(), in the same order.
@@ -31,5 +32,4 @@ class RecordingGL {
 
  private:
   GLApi saved_;
-  GLXApi savedGlx_;
 };
