@@ -13,7 +13,7 @@ use_wine_prefix() {
   WINEPREFIX=$(realpath -m "$1")
   # No Mono or Gecko installers, and no menu entries or file associations on the desktop.
   export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-  [ -f "$WINEPREFIX/.made" ] && return 0
+  [ -f "$WINEPREFIX/.ready" ] && return 0
   echo "Making a Wine prefix in $WINEPREFIX"
   rm -rf "$WINEPREFIX"
   # Without a display, wineboot opens no window.
@@ -21,8 +21,10 @@ use_wine_prefix() {
   wineserver -w
   # Metric-compatible faces for the common Windows fonts, and Wine's own, where Windows
   # programs look for fonts.
-  cp /usr/share/fonts/truetype/liberation/*.ttf /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/" &&
-    touch "$WINEPREFIX/.made"
+  cp /usr/share/fonts/truetype/liberation/*.ttf /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/" || return 1
+  # Wine draws each window's frame itself, so the X window is the whole Windows window.
+  (unset DISPLAY && wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /t REG_SZ /d N /f >/dev/null 2>&1) &&
+    wineserver -w && touch "$WINEPREFIX/.ready"
 }
 
 start_wine() {
