@@ -8,9 +8,11 @@ package_packages=(dpkg-dev file)
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev xvfb openbox xdotool wmctrl x11-utils
   imagemagick tesseract-ocr tesseract-ocr-eng locales valgrind gdb lintian desktop-file-utils
   librsvg2-bin man-db)
-# The Windows build: the cross-compiler, Bullet's Debian sources (apt-get source unpacks them
-# with dpkg-source), Wine to run the result, and the fonts a Wine prefix gets.
-windows_packages=(g++-mingw-w64-x86-64-posix dpkg-dev wine wine64 fonts-liberation fonts-wine)
+# The Windows build: the cross-compiler, and Bullet's Debian sources in the version Linux uses
+# (apt-get source unpacks them with dpkg-source); the host's compiler draws the icon.
+windows_build_packages=(cmake g++ ninja-build libbullet-dev dpkg-dev g++-mingw-w64-x86-64-posix)
+# Its tests: GoogleTest's sources, Wine to run them, and the fonts a Wine prefix gets.
+windows_test_packages=(googletest wine wine64 fonts-liberation fonts-wine)
 
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
