@@ -102,8 +102,10 @@ void FastBlockPlanning(benchmark::State& state) {
   DirectWorld* world = CreateDirectWorld(BlockScene(static_cast<int32_t>(state.range(0))));
   const PhysicsReal velocity[3] = {kBlockSpeed, 0, 0};
   SetDirectVelocity(world, velocity);
-  // Leaves the broadphase as substeps leave it, not as bodies enter it.
-  SubstepDirectWorld(world, 1.0 / 120, 1);
+  // One update first: the broadphase as substeps leave it, not as bodies enter it, and
+  // the plan's space grown to the world, as after any update.
+  const int32_t first = PlanDirectUpdate(world, kLongestUpdate);
+  SubstepDirectWorld(world, kLongestUpdate / first, first);
   std::chrono::duration<double> planSeconds{0}, substepSeconds{0};
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
