@@ -6,7 +6,7 @@ namespace newton {
 
 // Substeps never run longer than 1/120 s: the rate a resting pile keeps.
 constexpr double kCoarseSubstepRate = 120;
-// Nor shorter than 1/2000 s, which bounds the work of one update.
+// Nor shorter than 1/2000 s, which bounds the substeps of one update.
 constexpr double kFinestSubstepRate = 2000;
 // Within those limits, no two bodies close on each other by more than this in one
 // substep, at the velocities and accelerations the update starts with. Boxes meet only

@@ -110,6 +110,12 @@ NEWTON_API void NewtonMaterialSetDefaultElasticity(PhysicsWorld* world, int32_t 
 // judged from the velocities and forces the update starts with, so an impact sinks about
 // that far at most. Substeps are never shorter than 1/2000 s. A pile at rest keeps the
 // long ones.
+// Two things bound an update's work: its substeps, at most 500 (a quarter second at
+// 1/2000 s), and the planning of them. Planning passes over the bodies a few times and,
+// while any body is faster than 0.9 m/s, looks for the pair within reach that closes
+// fastest. It passes over whole groups of bodies whose velocities cannot call for shorter
+// substeps than some pair already does, and stops once a pair calls for the shortest:
+// bodies moving alike cost it a look or two each, however many of them share a reach.
 NEWTON_API void NewtonUpdate(PhysicsWorld* world, PhysicsReal timestep);
 
 // Every body, fixed ones included, in the order they were created. Bodies created during

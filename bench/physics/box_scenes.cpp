@@ -12,6 +12,7 @@ namespace {
 
 constexpr int32_t kPileLayers = 10;
 constexpr PhysicsReal kPilePitch = 1.1;
+constexpr PhysicsReal kBlockPitch = 1.6;
 
 BoxSpec Describe(const BodyState& state) {
   const Vec3 centre = Centre(state);
@@ -41,6 +42,18 @@ SceneSpec PileScene(int32_t boxCount, uint32_t seed) {
     const PhysicsReal x = (column % side - (side - 1) / 2.0) * kPilePitch + jitter(generator);
     const PhysicsReal z = (column / side - (side - 1) / 2.0) * kPilePitch + jitter(generator);
     const PhysicsReal y = 0.6 + layer * kPilePitch;
+    scene.boxes.push_back(BoxSpec{{1, 1, 1}, {x, y, z}, 10, 10});
+  }
+  return scene;
+}
+
+SceneSpec BlockScene(int32_t boxCount) {
+  const int32_t side = static_cast<int32_t>(std::ceil(std::cbrt(static_cast<double>(boxCount))));
+  SceneSpec scene{{}, 1.0};
+  for (int32_t i = 0; i < boxCount; ++i) {
+    const PhysicsReal x = -95 + (i % side) * kBlockPitch;
+    const PhysicsReal y = (i / side % side) * kBlockPitch;
+    const PhysicsReal z = (i / (side * side)) * kBlockPitch;
     scene.boxes.push_back(BoxSpec{{1, 1, 1}, {x, y, z}, 10, 10});
   }
   return scene;

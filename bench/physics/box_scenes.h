@@ -23,6 +23,11 @@ struct SceneSpec {
 // seeded sideways jitter, so the columns settle and partly topple into a pile.
 SceneSpec PileScene(int32_t boxCount, uint32_t seed);
 
+// Unit boxes of mass 10 and inertia 10 on a cubic grid of pitch 1.6, no floor: far enough
+// apart that none touches another. The grid's lowest corner is at x = -95, so that boxes
+// launched along +x stay in the world for a second.
+SceneSpec BlockScene(int32_t boxCount);
+
 // The demo's scene for a seed, as BuildScene makes it, read back through the interface.
 SceneSpec DemoScene(uint32_t seed);
 

@@ -60,3 +60,16 @@ void StepDirectWorld(DirectWorld* world, PhysicsReal timestep) {
 }
 
 void DestroyDirectWorld(DirectWorld* world) { delete world; }
+
+void SetDirectVelocity(DirectWorld* world, const PhysicsReal velocity[3]) {
+  for (const std::unique_ptr<btRigidBody>& body : world->bodies)
+    if (!body->isStaticObject()) body->setLinearVelocity(btVector3(velocity[0], velocity[1], velocity[2]));
+}
+
+int32_t PlanDirectUpdate(DirectWorld* world, PhysicsReal timestep) {
+  return newton::SubstepCount(world->dynamics, timestep);
+}
+
+void SubstepDirectWorld(DirectWorld* world, PhysicsReal substep, int32_t count) {
+  for (int32_t i = 0; i < count; ++i) world->dynamics.Substep(substep);
+}
