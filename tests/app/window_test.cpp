@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/core_font_text.h"
 #include "tests/support/program.h"
 #include "tests/support/table_case.h"
 #include "tests/support/x_fixture.h"
@@ -20,6 +21,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing::HasSubstr;
+using testing::MatchesRegex;
 using testing::Not;
 
 constexpr auto kPatience = 30s;
@@ -168,6 +170,7 @@ struct ContextFailure : TableCase {
   XServerOptions server;
   std::vector<std::string> environment;
   const char* cause;  // as the box gives it
+  bool noFontInstalled = false;  // the box draws in the server's own "fixed", which reads back exactly
 };
 
 // The words of a text as OCR reads them back reliably: runs of two letters or more. A digit,
@@ -213,11 +216,21 @@ TEST_P(FailedContext, ShowsOneErrorBoxThenAPlainWindowThatStillCloses) {
 
   // The operating-system error's code line, then the program's own words, whatever X said.
   ASSERT_TRUE(WaitForFocus(observer_, box, kPatience));
-  const std::string text = ReadTextBlock(shots_.Keep("box", Capture(observer_, box)));
-  EXPECT_THAT(Words(text), StartsWithThenHolds(Words("System Error. Code:"),
-                                               Words("No OpenGL context could be made on the X display: " +
-                                                     std::string(GetParam().cause))))
-      << text;
+  const Image& boxShot = shots_.Keep("box", Capture(observer_, box));
+  if (GetParam().noFontInstalled) {
+    const std::vector<std::string> lines = ReadCoreFontText(observer_, "fixed", boxShot);
+    ASSERT_GE(lines.size(), 3u) << testing::PrintToString(lines);
+    EXPECT_THAT(lines[0], MatchesRegex("System Error\\. Code: [0-9]+\\."));
+    EXPECT_EQ(lines[1], "No OpenGL context could be made on the X display " + server_.Name() + ": " +
+                            GetParam().cause + ".");
+    EXPECT_EQ(lines.back(), "OK");
+  } else {
+    const std::string text = ReadTextBlock(boxShot);
+    EXPECT_THAT(Words(text), StartsWithThenHolds(Words("System Error. Code:"),
+                                                 Words("No OpenGL context could be made on the X display: " +
+                                                       std::string(GetParam().cause))))
+        << text;
+  }
 
   Run("xdotool key Return");
   const Window window = WaitForWindow(observer_, "Quendrel", kPatience);
@@ -239,7 +252,13 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(ContextFailure{"NoGlxExtension", {.serverArguments = {"-extension", "GLX"}}, {},
                                    "the display has no GLX extension"},
                     ContextFailure{"EightBitScreen", {.depth = 8}, {}, "the display has no GLX extension"},
-                    ContextFailure{"NoDriver", {}, kNoDriver, "the OpenGL driver is missing or refused it"}),
+                    ContextFailure{"NoDriver", {}, kNoDriver, "the OpenGL driver is missing or refused it"},
+                    ContextFailure{"NoDriverNoFontInstalled",
+                                   {},
+                                   {"LIBGL_DRIVERS_PATH=/nonexistent", "LIBGL_ALWAYS_SOFTWARE=1",
+                                    "FONTCONFIG_FILE=" QUENDREL_NO_FONTS_CONFIG},
+                                   "the OpenGL driver is missing or refused it",
+                                   true}),
     CaseName);
 
 struct ClosedStreamsRun : TableCase {
