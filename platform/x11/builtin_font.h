@@ -1,5 +1,6 @@
-// A small bitmap font compiled into the program, for a system where fontconfig finds no font
-// at all: the characters the frame-rate readout can show, and a box for every other code.
+// A small bitmap font compiled into the program, for a system where fontconfig finds no font,
+// or only one that cannot be read: the characters the frame-rate readout can show, and a box
+// for every other code.
 #pragma once
 
 #include <cstdint>

@@ -133,6 +133,14 @@ GlyphBitmap BuiltinBitmap(uint32_t code) {
   return glyph;
 }
 
+// A font mapper always finds some face; where fontconfig finds none, or FreeType cannot render
+// the one it names, the built-in font stands in.
+GlyphBitmaps BuiltinGlyphs(uint32_t first, uint32_t count, std::string unreadableFile) {
+  GlyphBitmaps bitmaps{{}, true, std::move(unreadableFile)};
+  for (uint32_t code = first; code < first + count; ++code) bitmaps.glyphs.push_back(BuiltinBitmap(code));
+  return bitmaps;
+}
+
 using FreeType = std::unique_ptr<FT_LibraryRec_, decltype(&FT_Done_FreeType)>;
 using Face = std::unique_ptr<FT_FaceRec_, decltype(&FT_Done_Face)>;
 
@@ -191,26 +199,22 @@ BOOL DeleteObject(HGDIOBJ object) {
 
 std::optional<GlyphBitmaps> x11RenderGlyphBitmaps(const LogicalFont& font, uint32_t first, uint32_t count) {
   if (font.height == 0) return std::nullopt;
-  GlyphBitmaps bitmaps{{}, false};
   const std::optional<FaceFile> file = MatchFace(font);
-  if (!file) {
-    // A font mapper always finds some face; where fontconfig finds none at all, the
-    // built-in font stands in.
-    bitmaps.builtin = true;
-    for (uint32_t code = first; code < first + count; ++code) bitmaps.glyphs.push_back(BuiltinBitmap(code));
-    return bitmaps;
-  }
+  if (!file) return BuiltinGlyphs(first, count, "");
+  // A file fontconfig still lists may have been damaged since, behind a stale cache.
+  const auto unreadable = [&] { return BuiltinGlyphs(first, count, file->path); };
   FT_Library libraryHandle = nullptr;
   if (FT_Init_FreeType(&libraryHandle) != 0) return std::nullopt;
   const FreeType library(libraryHandle, FT_Done_FreeType);
   FT_Face faceHandle = nullptr;
-  if (FT_New_Face(library.get(), file->path.c_str(), file->index, &faceHandle) != 0) return std::nullopt;
+  if (FT_New_Face(library.get(), file->path.c_str(), file->index, &faceHandle) != 0) return unreadable();
   const Face face(faceHandle, FT_Done_Face);
-  if (FT_Set_Pixel_Sizes(face.get(), 0, PixelsPerEm(face.get(), font.height)) != 0) return std::nullopt;
+  if (FT_Set_Pixel_Sizes(face.get(), 0, PixelsPerEm(face.get(), font.height)) != 0) return unreadable();
 
+  GlyphBitmaps bitmaps{{}, false, ""};
   for (uint32_t code = first; code < first + count; ++code) {
     std::optional<GlyphBitmap> glyph = RenderGlyph(face.get(), GlyphIndex(face.get(), code));
-    if (!glyph) return std::nullopt;
+    if (!glyph) return unreadable();
     bitmaps.glyphs.push_back(std::move(*glyph));
   }
   return bitmaps;
@@ -220,8 +224,12 @@ BOOL wglUseFontBitmapsA(HDC dc, DWORD first, DWORD count, DWORD listBase) {
   if (GetObjectType(dc) != OBJ_DC || dc->font == nullptr || first > 256 || count > 256 - first) return false;
   const std::optional<GlyphBitmaps> bitmaps = x11RenderGlyphBitmaps(*dc->font, first, count);
   if (!bitmaps) return false;
-  if (bitmaps->builtin && !platformState.x11.builtinFontAnnounced)
-    std::fputs("quendrel: no font found; text is drawn in the built-in bitmap font.\n", stderr);
+  if (bitmaps->builtin && !platformState.x11.builtinFontAnnounced) {
+    const std::string why = bitmaps->unreadableFile.empty()
+                                ? "no font found"
+                                : "the font file " + bitmaps->unreadableFile + " cannot be read";
+    std::fprintf(stderr, "quendrel: %s; text is drawn in the built-in bitmap font.\n", why.c_str());
+  }
   platformState.x11.builtinFontAnnounced |= bitmaps->builtin;
   CompileLists(bitmaps->glyphs, listBase);
   return true;

@@ -35,20 +35,22 @@ struct GlyphBitmap {
 
 struct GlyphBitmaps {
   std::vector<GlyphBitmap> glyphs;  // for the codes first .. first + count - 1
-  bool builtin;                     // fontconfig found no font: the built-in font's glyphs
+  // The built-in font's glyphs: fontconfig found no font, or FreeType could not open, size or
+  // render the file of the face it found, named here.
+  bool builtin;
+  std::string unreadableFile;
 };
 
 // The glyphs wglUseFontBitmapsA builds its lists from, for font and the Windows-1252 codes
 // first .. first + count - 1, so a test can see exactly what the lists draw. Needs no GL and
-// says nothing on standard error. Nothing when the font has no height or its face cannot be
-// loaded at that size.
+// says nothing on standard error. Nothing when the font has no height.
 std::optional<GlyphBitmaps> x11RenderGlyphBitmaps(const LogicalFont& font, uint32_t first, uint32_t count);
 
 // Builds lists listBase .. listBase + count - 1 from dc's font for the Windows-1252 codes
 // first .. first + count - 1: each draws the glyph with glBitmap at the raster position and
 // moves the raster position on by the glyph's rounded advance. Needs a current GL context.
-// When fontconfig finds no font at all, the glyphs come from the built-in font, and standard
-// error says so once. False, with no list built, when dc has no font, the face cannot be
-// loaded at the requested size or the codes do not fit in 8 bits. The loader puts it into
-// the `gl` table.
+// When fontconfig finds no font, or FreeType cannot open, size or render the face it names,
+// the glyphs come from the built-in font, and standard error says so once, naming the file.
+// False, with no list built, when dc has no font, the font has no height or the codes do not
+// fit in 8 bits. The loader puts it into the `gl` table.
 BOOL wglUseFontBitmapsA(HDC dc, DWORD first, DWORD count, DWORD listBase);

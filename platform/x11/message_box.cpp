@@ -23,7 +23,11 @@ struct Box {
   Display* display;
   Window window;
   XftDraw* draw;
+  // The desktop's font; with none installed, the server's own "fixed", which every X server
+  // has built in whatever fonts the client's system lacks.
   XftFont* font;
+  XFontStruct* coreFont;
+  int ascent, descent;
   XftColor text;
   unsigned long face, shadow;
   GC gc;
@@ -41,14 +45,45 @@ std::vector<std::string> SplitLines(const std::string& text) {
 }
 
 int TextWidth(const Box& box, const std::string& text) {
+  if (box.coreFont != nullptr) return XTextWidth(box.coreFont, text.data(), static_cast<int>(text.size()));
   XGlyphInfo extents;
   XftTextExtentsUtf8(box.display, box.font, reinterpret_cast<const FcChar8*>(text.data()),
                      static_cast<int>(text.size()), &extents);
   return extents.xOff;
 }
 
+void DrawText(Box& box, int x, int baseline, const std::string& text) {
+  if (box.coreFont == nullptr) {
+    XftDrawStringUtf8(box.draw, &box.text, box.font, x, baseline, reinterpret_cast<const FcChar8*>(text.data()),
+                      static_cast<int>(text.size()));
+    return;
+  }
+  XSetForeground(box.display, box.gc, box.text.pixel);
+  XDrawString(box.display, box.window, box.gc, x, baseline, text.data(), static_cast<int>(text.size()));
+}
+
+// Xft first; the core font only when fontconfig finds nothing. False when neither opens.
+bool OpenFont(Box& box, int screen) {
+  box.font = XftFontOpenName(box.display, screen, "sans-serif:pixelsize=13");
+  if (box.font != nullptr) {
+    box.ascent = box.font->ascent;
+    box.descent = box.font->descent;
+    return true;
+  }
+  box.coreFont = XLoadQueryFont(box.display, "fixed");
+  if (box.coreFont == nullptr) return false;
+  box.ascent = box.coreFont->ascent;
+  box.descent = box.coreFont->descent;
+  return true;
+}
+
+void CloseFont(Box& box) {
+  if (box.font != nullptr) XftFontClose(box.display, box.font);
+  if (box.coreFont != nullptr) XFreeFont(box.display, box.coreFont);
+}
+
 void Layout(Box& box) {
-  box.lineHeight = box.font->ascent + box.font->descent + 2;
+  box.lineHeight = box.ascent + box.descent + 2;
   int textWidth = 0;
   for (const std::string& line : box.lines) textWidth = std::max(textWidth, TextWidth(box, line));
   box.width = std::max(kMinimumWidth, textWidth + 2 * kMargin);
@@ -59,18 +94,13 @@ void Layout(Box& box) {
 
 void Paint(Box& box) {
   XClearWindow(box.display, box.window);
-  for (size_t i = 0; i < box.lines.size(); ++i) {
-    const std::string& line = box.lines[i];
-    XftDrawStringUtf8(box.draw, &box.text, box.font, kMargin,
-                      kMargin + box.font->ascent + static_cast<int>(i) * box.lineHeight,
-                      reinterpret_cast<const FcChar8*>(line.data()), static_cast<int>(line.size()));
-  }
+  for (size_t i = 0; i < box.lines.size(); ++i)
+    DrawText(box, kMargin, kMargin + box.ascent + static_cast<int>(i) * box.lineHeight, box.lines[i]);
   XSetForeground(box.display, box.gc, box.shadow);
   XDrawRectangle(box.display, box.window, box.gc, box.buttonX, box.buttonY, kButtonWidth, kButtonHeight);
   const std::string ok = "OK";
-  XftDrawStringUtf8(box.draw, &box.text, box.font, box.buttonX + (kButtonWidth - TextWidth(box, ok)) / 2,
-                    box.buttonY + (kButtonHeight + box.font->ascent - box.font->descent) / 2,
-                    reinterpret_cast<const FcChar8*>(ok.data()), static_cast<int>(ok.size()));
+  DrawText(box, box.buttonX + (kButtonWidth - TextWidth(box, ok)) / 2,
+           box.buttonY + (kButtonHeight + box.ascent - box.descent) / 2, ok);
 }
 
 bool OnButton(const Box& box, int x, int y) {
@@ -135,8 +165,7 @@ void x11ShowErrorBox(const char* displayName, Window owner, const std::string& t
   Box box{};
   box.display = display;
   box.lines = SplitLines(text);
-  box.font = XftFontOpenName(display, screen, "sans-serif:pixelsize=13");
-  if (box.font == nullptr) {
+  if (!OpenFont(box, screen)) {
     std::fprintf(stderr, "quendrel: %s\n", text.c_str());
     XCloseDisplay(display);
     return;
@@ -153,6 +182,7 @@ void x11ShowErrorBox(const char* displayName, Window owner, const std::string& t
   const XAtoms atoms = x11InternAtoms(display);
   SetDialogProperties(box, owner, title, atoms);
   box.gc = XCreateGC(display, box.window, 0, nullptr);
+  if (box.coreFont != nullptr) XSetFont(display, box.gc, box.coreFont->fid);
   box.draw = XftDrawCreate(display, box.window, visual, colormap);
   XftColorAllocName(display, visual, colormap, "black", &box.text);
 
@@ -164,7 +194,7 @@ void x11ShowErrorBox(const char* displayName, Window owner, const std::string& t
 
   XftColorFree(display, visual, colormap, &box.text);
   XftDrawDestroy(box.draw);
-  XftFontClose(display, box.font);
+  CloseFont(box);
   XFreeGC(display, box.gc);
   XDestroyWindow(display, box.window);
   XCloseDisplay(display);

@@ -31,6 +31,5 @@ struct X11State {
   // X errors: inside a checked section the first one is kept; outside, each is reported.
   bool checkingXErrors = false;
   bool xErrorSeen = false;
-  unsigned char xErrorCode = 0;
-  std::string xErrorText;
+  XErrorEvent xError{};
 };

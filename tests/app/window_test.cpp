@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <X11/Xatom.h>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/core_font_text.h"
 #include "tests/support/program.h"
 #include "tests/support/table_case.h"
 #include "tests/support/x_fixture.h"
@@ -20,6 +24,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing::HasSubstr;
+using testing::MatchesRegex;
 using testing::Not;
 
 constexpr auto kPatience = 30s;
@@ -168,6 +173,7 @@ struct ContextFailure : TableCase {
   XServerOptions server;
   std::vector<std::string> environment;
   const char* cause;  // as the box gives it
+  bool noFontInstalled = false;  // the box draws in the server's own "fixed", which reads back exactly
 };
 
 // The words of a text as OCR reads them back reliably: runs of two letters or more. A digit,
@@ -213,11 +219,21 @@ TEST_P(FailedContext, ShowsOneErrorBoxThenAPlainWindowThatStillCloses) {
 
   // The operating-system error's code line, then the program's own words, whatever X said.
   ASSERT_TRUE(WaitForFocus(observer_, box, kPatience));
-  const std::string text = ReadTextBlock(shots_.Keep("box", Capture(observer_, box)));
-  EXPECT_THAT(Words(text), StartsWithThenHolds(Words("System Error. Code:"),
-                                               Words("No OpenGL context could be made on the X display: " +
-                                                     std::string(GetParam().cause))))
-      << text;
+  const Image& boxShot = shots_.Keep("box", Capture(observer_, box));
+  if (GetParam().noFontInstalled) {
+    const std::vector<std::string> lines = ReadCoreFontText(observer_, "fixed", boxShot);
+    ASSERT_GE(lines.size(), 3u) << testing::PrintToString(lines);
+    EXPECT_THAT(lines[0], MatchesRegex("System Error\\. Code: [0-9]+\\."));
+    EXPECT_EQ(lines[1], "No OpenGL context could be made on the X display " + server_.Name() + ": " +
+                            GetParam().cause + ".");
+    EXPECT_EQ(lines.back(), "OK");
+  } else {
+    const std::string text = ReadTextBlock(boxShot);
+    EXPECT_THAT(Words(text), StartsWithThenHolds(Words("System Error. Code:"),
+                                                 Words("No OpenGL context could be made on the X display: " +
+                                                       std::string(GetParam().cause))))
+        << text;
+  }
 
   Run("xdotool key Return");
   const Window window = WaitForWindow(observer_, "Quendrel", kPatience);
@@ -239,7 +255,13 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(ContextFailure{"NoGlxExtension", {.serverArguments = {"-extension", "GLX"}}, {},
                                    "the display has no GLX extension"},
                     ContextFailure{"EightBitScreen", {.depth = 8}, {}, "the display has no GLX extension"},
-                    ContextFailure{"NoDriver", {}, kNoDriver, "the OpenGL driver is missing or refused it"}),
+                    ContextFailure{"NoDriver", {}, kNoDriver, "the OpenGL driver is missing or refused it"},
+                    ContextFailure{"NoDriverNoFontInstalled",
+                                   {},
+                                   {"LIBGL_DRIVERS_PATH=/nonexistent", "LIBGL_ALWAYS_SOFTWARE=1",
+                                    "FONTCONFIG_FILE=" QUENDREL_NO_FONTS_CONFIG},
+                                   "the OpenGL driver is missing or refused it",
+                                   true}),
     CaseName);
 
 struct ClosedStreamsRun : TableCase {
@@ -292,5 +314,125 @@ INSTANTIATE_TEST_SUITE_P(
                     ClosedStreamsRun{"StandardErrorDestroyedFromOutside", {STDERR_FILENO}, {}, false,
                                      "xdotool windowclose %W"}),
     CaseName);
+
+// The program's standard error: a pipe or a pseudo-terminal, the test holding both ends.
+struct StreamSetup : TableCase {
+  bool terminal;       // a pseudo-terminal; a pipe otherwise
+  bool stuck;          // a pipe filled, a terminal's output stopped (as Ctrl+S stops it)
+  bool reader = true;  // the reading end stays open
+};
+
+class StandardErrorStream {
+ public:
+  explicit StandardErrorStream(const StreamSetup& setup) {
+    if (setup.terminal) {
+      readEnd_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+      if (readEnd_ >= 0 && grantpt(readEnd_) == 0 && unlockpt(readEnd_) == 0)
+        writeEnd_ = open(ptsname(readEnd_), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    } else {
+      int ends[2];
+      if (pipe2(ends, O_CLOEXEC) == 0) {
+        readEnd_ = ends[0];
+        writeEnd_ = ends[1];
+      }
+    }
+    if (setup.stuck && setup.terminal) tcflow(writeEnd_, TCOOFF);
+    if (setup.stuck && !setup.terminal) Fill();
+    if (!setup.reader) Close(readEnd_);
+  }
+  ~StandardErrorStream() {
+    Close(readEnd_);
+    Close(writeEnd_);
+  }
+  StandardErrorStream(const StandardErrorStream&) = delete;
+  StandardErrorStream& operator=(const StandardErrorStream&) = delete;
+
+  int WriteEnd() const { return writeEnd_; }
+  // The writing end as the test holds it, shared with the program: writes to it still wait.
+  bool StillBlocking() const { return (fcntl(writeEnd_, F_GETFL) & O_NONBLOCK) == 0; }
+  // What has come through so far.
+  std::string Drain() {
+    fcntl(readEnd_, F_SETFL, fcntl(readEnd_, F_GETFL) | O_NONBLOCK);  // this end is the test's alone
+    std::string text;
+    char buffer[4096];
+    for (ssize_t count; (count = read(readEnd_, buffer, sizeof buffer)) > 0;) text.append(buffer, count);
+    return text;
+  }
+
+ private:
+  // Writes until no byte more fits, then hands the end back as it was.
+  void Fill() {
+    const int flags = fcntl(writeEnd_, F_GETFL);
+    fcntl(writeEnd_, F_SETFL, flags | O_NONBLOCK);
+    const std::string block(4096, 'x');
+    while (write(writeEnd_, block.data(), block.size()) > 0) {
+    }
+    while (write(writeEnd_, "x", 1) > 0) {
+    }
+    fcntl(writeEnd_, F_SETFL, flags);
+  }
+  static void Close(int& descriptor) {
+    if (descriptor >= 0) close(descriptor);
+    descriptor = -1;
+  }
+
+  int readEnd_ = -1, writeEnd_ = -1;
+};
+
+// Whatever is on the other end of standard error, writing to it never holds the program up,
+// and the end the shell or the parent shares keeps waiting on its writes.
+class StandardError : public RealWindow, public testing::WithParamInterface<StreamSetup> {
+ protected:
+  void SetUp() override {
+    RealWindow::SetUp();
+    ASSERT_GE(stream_.WriteEnd(), 0) << "no " << (GetParam().terminal ? "pseudo-terminal" : "pipe");
+  }
+
+  void Start(const std::string& display, const std::vector<std::string>& environment) {
+    program_ = std::make_unique<Program>(display, environment, std::vector<std::string>{}, ProgramPath(),
+                                         std::vector<int>{}, stream_.WriteEnd());
+  }
+
+  StandardErrorStream stream_{GetParam()};
+};
+
+TEST_P(StandardError, WithNoDisplayTheProgramSaysSoAndEndsWithExitCodeOne) {
+  Start("", {});
+  EXPECT_EQ(program_->WaitForExit(kPatience), 1);
+  if (GetParam().reader && !GetParam().stuck) {
+    EXPECT_THAT(stream_.Drain(), HasSubstr("cannot open the X display"));
+  }
+  EXPECT_TRUE(stream_.StillBlocking());
+}
+
+INSTANTIATE_TEST_SUITE_P(Program, StandardError,
+                         testing::Values(StreamSetup{"Pipe", false, false}, StreamSetup{"Terminal", true, false},
+                                         StreamSetup{"FullPipe", false, true},
+                                         StreamSetup{"StoppedTerminal", true, true},
+                                         StreamSetup{"PipeWithoutReader", false, false, false}),
+                         CaseName);
+
+class StuckStandardError : public StandardError {};
+
+// The driver's own complaints go to standard error before the box can show.
+TEST_P(StuckStandardError, WithNoDriverTheErrorBoxStillShowsAndTheProgramEnds) {
+  Start(server_.Name(), kNoDriver);
+  const Window box = WaitForWindow(observer_, "QuendrelError", kPatience);
+  ASSERT_NE(box, None) << "no error box";
+  ASSERT_TRUE(WaitForFocus(observer_, box, kPatience));
+  Run("xdotool key Escape");
+  const Window window = WaitForWindow(observer_, "Quendrel", kPatience);
+  ASSERT_NE(window, None) << "no window";
+  ASSERT_TRUE(WaitForFocus(observer_, window, kPatience));
+  Run("xdotool key Escape");
+  EXPECT_EQ(program_->WaitForExit(kPatience), 0);
+  EXPECT_TRUE(stream_.StillBlocking());
+}
+
+INSTANTIATE_TEST_SUITE_P(Program, StuckStandardError,
+                         testing::Values(StreamSetup{"FullPipe", false, true},
+                                         StreamSetup{"StoppedTerminal", true, true},
+                                         StreamSetup{"PipeWithoutReader", false, false, false}),
+                         CaseName);
 
 }  // namespace

@@ -9,7 +9,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 
+#include "tests/support/core_font_text.h"
 #include "tests/support/table_case.h"
 #include "tests/support/x_fixture.h"
 #include "tests/support/x_server.h"
@@ -89,5 +91,40 @@ INSTANTIATE_TEST_SUITE_P(
                     Dismissal{"Space", "xdotool key space"}, Dismissal{"Escape", "xdotool key Escape"},
                     Dismissal{"CloseBox", "wmctrl -i -c %W"}),
     CaseName);
+
+// With no font installed the box draws in the server's own "fixed": every printable
+// character, read back exactly.
+class ErrorBoxWithoutFonts : public OnPrivateXServer {};
+
+TEST_F(ErrorBoxWithoutFonts, ShowsItsTextInTheServersOwnFont) {
+  std::string printable;
+  for (char c = '!'; c <= '~'; ++c) printable += c;
+  const std::vector<std::string> lines{"System Error. Code: 19.",
+                                       "No OpenGL context could be made on the X display :1: the OpenGL driver is "
+                                       "missing or refused it.",
+                                       printable};
+  const pid_t shown = fork();
+  if (shown == 0) {
+    setenv("FONTCONFIG_FILE", QUENDREL_NO_FONTS_CONFIG, 1);
+    x11ShowErrorBox(server_.Name().c_str(), None, "Quendrel", lines[0] + "\n" + lines[1] + "\n" + lines[2]);
+    _exit(0);
+  }
+  ASSERT_GT(shown, 0);
+  int status = -1;
+  auto returned = [&] { return waitpid(shown, &status, WNOHANG) == shown; };
+
+  const Window box = WaitForWindow(observer_, "QuendrelError", kPatience);
+  EXPECT_NE(box, None) << "the box never showed";
+  if (box != None) {
+    std::vector<std::string> expected = lines;
+    expected.push_back("OK");
+    EXPECT_EQ(ReadCoreFontText(observer_, "fixed", shots_.Keep("box", Capture(observer_, box))), expected);
+    ASSERT_TRUE(WaitForFocus(observer_, box, kPatience));
+    RunOn(server_.Name(), "xdotool key Escape");
+    EXPECT_TRUE(PollUntil(kPatience, returned)) << "the box did not close";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+  }
+  if (status == -1) Stop(shown);
+}
 
 }  // namespace

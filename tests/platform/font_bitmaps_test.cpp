@@ -3,7 +3,12 @@
 #include FT_FREETYPE_H
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,6 +20,7 @@
 #include "platform/x11/native_window.h"
 #include "tests/support/no_font_installed.h"
 #include "tests/support/recording_gl.h"
+#include "tests/support/table_case.h"
 
 namespace {
 
@@ -85,6 +91,7 @@ class ReferenceFace {
   }
 
   bool Loaded() const { return family_ == "DejaVu Sans" && face_ != nullptr; }
+  const std::string& File() const { return file_; }
   Glyph RenderCharacter(char32_t character) const { return Render(FT_Get_Char_Index(face_, character)); }
   Glyph Render(FT_UInt index) const {
     Glyph glyph;
@@ -348,6 +355,130 @@ TEST_F(BuiltInFont, DrawsTheMissingGlyphBoxForEveryOtherCode) {
     EXPECT_EQ(List(code), MissingGlyphBox()) << "code " << code;
   }
 }
+
+// The overlay's 256 lists from whatever fontconfig finds now; what standard error said.
+struct BuiltLists {
+  bool built;
+  std::vector<Glyph> glyphs;
+  std::string standardError;
+};
+
+BuiltLists BuildOverlayLists() {
+  platformReset();  // standard error may speak again
+  RecordingGL recorder;
+  NativeWindow window{};
+  const HDC dc = GetDC(&window);
+  const HFONT font = RequestOverlayFont();
+  SelectObject(dc, font);
+  testing::internal::CaptureStderr();
+  BuiltLists lists;
+  lists.built = wglUseFontBitmapsA(dc, 0, 256, 1);
+  lists.standardError = testing::internal::GetCapturedStderr();
+  lists.glyphs = RecordedGlyphs(recorder);
+  ReleaseDC(&window, dc);
+  DeleteObject(font);
+  return lists;
+}
+
+// fontconfig knowing one font file and nothing else; the configuration in force comes back
+// afterwards.
+class OnlyFontFile {
+ public:
+  explicit OnlyFontFile(const std::string& path) : saved_(FcConfigReference(nullptr)) {
+    FcConfig* config = FcConfigCreate();
+    listed_ = FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(path.c_str()));
+    FcConfigSetCurrent(config);
+    FcConfigDestroy(config);
+  }
+  ~OnlyFontFile() {
+    FcConfigSetCurrent(saved_);
+    FcConfigDestroy(saved_);
+  }
+  OnlyFontFile(const OnlyFontFile&) = delete;
+  OnlyFontFile& operator=(const OnlyFontFile&) = delete;
+
+  bool Listed() const { return listed_; }
+
+ private:
+  FcConfig* saved_;
+  bool listed_;
+};
+
+// A font file damaged after fontconfig listed it, as behind a stale cache: fontconfig still
+// names it, FreeType cannot use it.
+struct Damage : TableCase {
+  void (*apply)(std::string& bytes);
+};
+
+void CutShort(std::string& bytes) { bytes.resize(bytes.size() / 2); }
+
+// The face opens and takes its size, but no outline can be read.
+void OverwriteGlyphOutlines(std::string& bytes) {
+  auto at = [&](size_t offset) {
+    uint32_t value = 0;
+    for (size_t i = 0; i < 4; ++i) value = value << 8 | static_cast<unsigned char>(bytes.at(offset + i));
+    return value;
+  };
+  const size_t tables = static_cast<unsigned char>(bytes.at(4)) << 8 | static_cast<unsigned char>(bytes.at(5));
+  for (size_t entry = 12; entry < 12 + 16 * tables; entry += 16)
+    if (bytes.compare(entry, 4, "glyf") == 0) bytes.replace(at(entry + 8), at(entry + 12), at(entry + 12), '\xFF');
+}
+
+class DamagedFontFile : public testing::TestWithParam<Damage> {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(reference_.Loaded()) << "DejaVu Sans (fonts-dejavu-core) is not installed";
+    std::ifstream original(reference_.File(), std::ios::binary);
+    bytes_.assign(std::istreambuf_iterator<char>(original), {});
+    ASSERT_FALSE(bytes_.empty());
+    char directory[] = "/tmp/quendrel-fonts-XXXXXX";
+    ASSERT_NE(mkdtemp(directory), nullptr);
+    directory_ = directory;
+    path_ = directory_ + "/DejaVuSans.ttf";
+    Write(bytes_);
+  }
+  void TearDown() override {
+    if (directory_.empty()) return;
+    std::remove(path_.c_str());
+    rmdir(directory_.c_str());
+  }
+  void Write(const std::string& bytes) { std::ofstream(path_, std::ios::binary | std::ios::trunc) << bytes; }
+
+  const ReferenceFace reference_;
+  std::string bytes_, directory_, path_;
+};
+
+TEST_P(DamagedFontFile, GivesWayToTheBuiltInFontAndIsNamedOnStandardError) {
+  BuiltLists builtIn;
+  {
+    const NoFontInstalled noFont;
+    builtIn = BuildOverlayLists();
+  }
+  ASSERT_TRUE(builtIn.built);
+
+  const OnlyFontFile onlyThisFile(path_);
+  ASSERT_TRUE(onlyThisFile.Listed());
+  GetParam().apply(bytes_);
+  Write(bytes_);
+
+  const HFONT font = RequestOverlayFont();
+  const std::optional<GlyphBitmaps> bitmaps = x11RenderGlyphBitmaps(*font, 0, 256);
+  DeleteObject(font);
+  ASSERT_TRUE(bitmaps.has_value());
+  EXPECT_TRUE(bitmaps->builtin);
+  EXPECT_EQ(bitmaps->unreadableFile, path_);
+
+  const BuiltLists lists = BuildOverlayLists();
+  EXPECT_TRUE(lists.built);
+  EXPECT_EQ(lists.glyphs, builtIn.glyphs);
+  EXPECT_EQ(lists.standardError,
+            "quendrel: the font file " + path_ + " cannot be read; text is drawn in the built-in bitmap font.\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(FontBitmaps, DamagedFontFile,
+                         testing::Values(Damage{"CutShort", CutShort},
+                                         Damage{"GlyphOutlinesOverwritten", OverwriteGlyphOutlines}),
+                         CaseName);
 
 TEST(FontObjects, SelectObjectHandsBackTheFontSelectedBefore) {
   NativeWindow window{};

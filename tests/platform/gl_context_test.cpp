@@ -16,6 +16,7 @@
 #include "platform/platform_state.h"
 #include "platform/x11/font_bitmaps.h"
 #include "platform/x11/glx_context.h"
+#include "platform/x11/last_error.h"
 #include "platform/x11/native_window.h"
 #include "platform/x11/pixel_format.h"
 #include "platform/x11/x_errors.h"
@@ -26,6 +27,7 @@
 namespace {
 
 using testing::ElementsAre;
+using testing::EndsWith;
 using testing::HasSubstr;
 using testing::StartsWith;
 
@@ -163,6 +165,39 @@ TEST_F(OnXServer, AnXProtocolErrorBecomesTheOperatingSystemErrorAndTheProcessLiv
     EXPECT_EQ(error.ErrorCode, static_cast<uint32_t>(BadWindow));
     EXPECT_THAT(error.what(), HasSubstr("BadWindow"));
   }
+}
+
+// The line an X error adds names the request that failed: a core request by its own name,
+// an extension's by the extension's name and the request's.
+TEST_F(OnXServer, AnXErrorNamesTheCoreRequestThatFailed) {
+  Display* display = platformState.x11.display;
+  x11BeginCheckedRequests();
+  XMapWindow(display, 0x1234567);  // no such window
+  ASSERT_FALSE(x11EndCheckedRequests(display));
+  EXPECT_EQ(x11ErrorText(), "X error: BadWindow (invalid Window parameter) (request X_MapWindow)");
+}
+
+class WithoutDriver : public OnXServer {
+ protected:
+  void SetUp() override {
+    setenv("LIBGL_DRIVERS_PATH", "/nonexistent", 1);
+    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+    OnXServer::SetUp();
+  }
+  void TearDown() override {
+    OnXServer::TearDown();
+    unsetenv("LIBGL_DRIVERS_PATH");
+    unsetenv("LIBGL_ALWAYS_SOFTWARE");
+  }
+};
+
+TEST_F(WithoutDriver, TheRefusedContextRequestIsNamedByItsExtension) {
+  ASSERT_TRUE(LoadGLLibraries("libGL.so.1", "libGLU.so.1"));
+  const std::vector<std::string> lines = Lines(ContextCreationError());
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0], "System Error. Code: " + std::to_string(ENODEV) + ".");
+  EXPECT_THAT(lines[2], StartsWith("X error: Bad"));
+  EXPECT_THAT(lines[2], EndsWith(" (GLX request X_GLXCreateNewContext)"));
 }
 
 // GLX calls that fail as a missing or refusing driver makes them fail. The X error a call

@@ -164,7 +164,7 @@ std::optional<GlyphBitmaps> GlyphsInEnvironment(const FontRequest& request, cons
     error = command + " failed with status " + std::to_string(result.status) + ": " + result.output.substr(0, 500);
     return std::nullopt;
   }
-  GlyphBitmaps bitmaps{{}, lines[0] == "builtin 1"};
+  GlyphBitmaps bitmaps{{}, lines[0] == "builtin 1", ""};
   for (size_t code = 0; code < 256; ++code) {
     std::optional<GlyphBitmap> glyph = ParseGlyph(lines[code + 1]);
     if (!glyph) {

@@ -1,5 +1,6 @@
 #include "tests/support/program.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,21 +15,27 @@ const char* ProgramPath() { return QUENDREL_BINARY; }
 
 Program::Program(const std::string& display, const std::vector<std::string>& environment,
                  const std::vector<std::string>& launcher, const std::string& binary,
-                 const std::vector<int>& closed) {
-  static int serial = 0;
-  errorFile_ = "/tmp/quendrel-test-" + std::to_string(getpid()) + "-" + std::to_string(serial++) + ".err";
+                 const std::vector<int>& closed, int standardError) {
   // A sanitized build still checks memory errors here. Its leaks are checked under valgrind
   // instead: the GL library unloads its driver before exit, and only valgrind can still name it.
   std::vector<std::string> entries{"DISPLAY=" + display, "ASAN_OPTIONS=detect_leaks=0"};
   entries.insert(entries.end(), environment.begin(), environment.end());
   std::vector<std::string> argv = launcher;
   argv.push_back(binary);
-  pid_ = Spawn(argv, entries, errorFile_, closed);
+  if (standardError >= 0) {
+    pid_ = Spawn(argv, entries, standardError, closed);
+    return;
+  }
+  static int serial = 0;
+  errorFile_ = "/tmp/quendrel-test-" + std::to_string(getpid()) + "-" + std::to_string(serial++) + ".err";
+  const int errorFile = open(errorFile_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  pid_ = Spawn(argv, entries, errorFile, closed);
+  if (errorFile >= 0) close(errorFile);
 }
 
 Program::~Program() {
   if (!ended_) Stop(pid_);
-  unlink(errorFile_.c_str());
+  if (!errorFile_.empty()) unlink(errorFile_.c_str());
 }
 
 std::optional<int> Program::WaitForExit(std::chrono::milliseconds timeout) {
@@ -45,6 +52,7 @@ std::optional<int> Program::WaitForExit(std::chrono::milliseconds timeout) {
 }
 
 std::string Program::StandardError() const {
+  if (errorFile_.empty()) return "";
   std::ifstream file(errorFile_);
   std::stringstream text;
   text << file.rdbuf();

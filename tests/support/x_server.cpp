@@ -83,7 +83,7 @@ bool WindowManagerFramesAWindow(const std::string& name, std::chrono::steady_clo
 }  // namespace
 
 pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
-            const std::string& errorFile, const std::vector<int>& closed) {
+            int standardError, const std::vector<int>& closed) {
   const pid_t parent = getpid();
   const pid_t pid = fork();
   if (pid != 0) return pid;
@@ -93,8 +93,7 @@ pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>
   const int quiet = open("/dev/null", O_RDWR);
   dup2(quiet, STDIN_FILENO);
   dup2(quiet, STDOUT_FILENO);
-  const int error = errorFile.empty() ? quiet : open(errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  dup2(error, STDERR_FILENO);
+  dup2(standardError >= 0 ? standardError : quiet, STDERR_FILENO);
   for (int descriptor : closed) close(descriptor);
   std::vector<char*> args;
   for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));

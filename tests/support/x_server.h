@@ -36,9 +36,10 @@ class XServer {
 };
 
 // Starts a process with extra environment entries ("NAME=value"); its standard error goes to
-// errorFile when one is given. The standard descriptors in closed (0, 1, 2) it starts
-// without. The child dies with the test process.
+// the descriptor standardError when one is given (the caller's stays open), to /dev/null
+// otherwise. The standard descriptors in closed (0, 1, 2) it starts without. The child dies
+// with the test process.
 pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
-            const std::string& errorFile = "", const std::vector<int>& closed = {});
+            int standardError = -1, const std::vector<int>& closed = {});
 // Ends a process: SIGTERM, then SIGKILL if it lingers, and reaps it.
 void Stop(pid_t pid);
