@@ -28,7 +28,7 @@ struct WindowSettings {
 
 class TForm : public TObject {
  public:
-  explicit TForm(const WindowSettings& settings);
+  explicit TForm(const WindowSettings& settings) : settings_(settings) {}
   ~TForm() override;
 
   // The window, created hidden on first demand.
@@ -61,7 +61,8 @@ class TApplication : public TObject {
   template <class T>
   void CreateForm(T*& reference) {
     reference = new T();
-    AddForm(reference);
+    forms_.push_back(reference);
+    if (reference->OnCreate) Guarded([&] { reference->OnCreate(reference); });
   }
 
   // Shows the main form and takes messages until Terminate. Whenever none waits, OnIdle runs
@@ -76,7 +77,6 @@ class TApplication : public TObject {
 
  private:
   friend struct FormsBackend;
-  void AddForm(TForm* form);
   void DestroyForms();
   // Runs a handler; an error that escapes it is shown, and the caller goes on.
   template <class Handler>

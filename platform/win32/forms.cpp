@@ -68,8 +68,6 @@ ATOM win32RegisterFormClass(HINSTANCE instance) {
   return RegisterClassExA(&windowClass);
 }
 
-TForm::TForm(const WindowSettings& settings) : settings_(settings) {}
-
 TForm::~TForm() {
   if (window_ == nullptr) return;
   SetWindowLongPtrA(window_, GWLP_USERDATA, 0);
@@ -94,11 +92,6 @@ void TApplication::Initialize() {
   terminated_ = false;
   OnIdle = nullptr;
   if (!platformStart()) std::exit(1);
-}
-
-void TApplication::AddForm(TForm* form) {
-  forms_.push_back(form);
-  if (form->OnCreate) Guarded([&] { form->OnCreate(form); });
 }
 
 void TApplication::Run() {

@@ -17,8 +17,6 @@ constexpr const char* kApplicationTitle = "Quendrel";
 
 TApplication* Application = &theApplication;
 
-TForm::TForm(const WindowSettings& settings) : settings_(settings) {}
-
 TForm::~TForm() {
   if (window_ != nullptr) x11DestroyWindow(window_);
 }
@@ -45,11 +43,6 @@ void TApplication::Initialize() {
   terminated_ = false;
   OnIdle = nullptr;
   if (!platformStart()) std::exit(1);
-}
-
-void TApplication::AddForm(TForm* form) {
-  forms_.push_back(form);
-  if (form->OnCreate) Guarded([&] { form->OnCreate(form); });
 }
 
 void TApplication::Run() {

@@ -41,7 +41,6 @@ void FailContextCreation(bool fail) { contextCreationFails = fail; }
 
 TApplication* Application = &theApplication;
 
-TForm::TForm(const WindowSettings& settings) : settings_(settings) {}
 TForm::~TForm() = default;
 HWND TForm::Handle() { return &window; }
 int32_t TForm::ClientWidth() const { return clientWidth; }
@@ -51,15 +50,6 @@ void TForm::Close() { LogCall("Close"); }
 void TApplication::Initialize() {
   forms_.clear();
   OnIdle = nullptr;
-}
-
-void TApplication::AddForm(TForm* form) {
-  forms_.push_back(form);
-  try {
-    form->OnCreate(form);
-  } catch (const std::exception& error) {
-    ShowException(error);
-  }
 }
 
 // No loop: straight to the teardown the real loop ends with.
