@@ -9,8 +9,9 @@ test_packages=(libgtest-dev libgmock-dev libbenchmark-dev xvfb openbox xdotool w
   imagemagick tesseract-ocr tesseract-ocr-eng locales valgrind gdb lintian desktop-file-utils
   librsvg2-bin man-db)
 # The Windows build: the cross-compiler, and Bullet's Debian sources in the version Linux uses
-# (apt-get source unpacks them with dpkg-source); the host's compiler draws the icon.
-windows_build_packages=(cmake g++ ninja-build libbullet-dev dpkg-dev g++-mingw-w64-x86-64-posix)
+# (apt-get source unpacks them with dpkg-source); the host's compiler draws the icon, and NSIS
+# makes the setup program.
+windows_build_packages=(cmake g++ ninja-build libbullet-dev dpkg-dev g++-mingw-w64-x86-64-posix nsis)
 # Its tests: GoogleTest's sources, Wine to run them, and the fonts a Wine prefix gets.
 windows_test_packages=(googletest wine wine64 fonts-liberation fonts-wine)
 
