@@ -8,47 +8,20 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <memory>
 #include <string>
-#include <vector>
+#include <utility>
 
-#include "tests/support/program.h"
 #include "tests/support/table_case.h"
-#include "tests/support/x_fixture.h"
+#include "tests/support/wine_fixture.h"
 #include "tests/support/x_tools.h"
 
 namespace {
 
-using namespace std::chrono_literals;
-
-constexpr auto kPatience = 60s;
-// Wine names every X window of a program after the program's file.
-constexpr const char* kWineClass = "quendrel.exe";
 const std::string kWindowsBuild = QUENDREL_WINDOWS_BUILD;
-const std::string kPrefix = kWindowsBuild + "/wine-prefix";
 
 bool Exists(const std::string& path) {
   struct stat info;
   return stat(path.c_str(), &info) == 0;
-}
-
-std::string Wine(const std::string& command) {
-  return "WINEPREFIX='" + kPrefix + "' WINEDEBUG=-all " + command + " >/dev/null 2>&1";
-}
-
-struct Placed {
-  int x, y, width, height;
-};
-
-// Where the window is on the screen, by its own edges.
-Placed PlaceOf(Display* display, Window window) {
-  XWindowAttributes attributes{};
-  int x = 0, y = 0;
-  Window child;
-  if (!XGetWindowAttributes(display, window, &attributes) ||
-      !XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child))
-    return {-1, -1, 0, 0};
-  return {x, y, attributes.width, attributes.height};
 }
 
 // Wine draws OpenGL into an X window of its own over the client area; None before the
@@ -66,62 +39,18 @@ int WhitePixels(const Image& image) {
   return static_cast<int>(std::count(image.pixels.begin(), image.pixels.end(), 0xFFFFFFu));
 }
 
-class WineWindow : public OnPrivateXServer {
+// The build's own quendrel.exe, in the build's prefix.
+class WineWindow : public OnWineDesktop {
  protected:
-  explicit WineWindow(XServerOptions options = {}) : OnPrivateXServer(options) {}
+  explicit WineWindow(XServerOptions options = {}) : OnWineDesktop(kWindowsBuild + "/wine-prefix", options) {}
 
-  // Wine's desktop process draws on the display it started on, so each test starts Wine
-  // afresh on its own server, and apart from the test's output: started by the program, its
-  // background processes would hold ctest's pipe open.
   void SetUp() override {
-    OnPrivateXServer::SetUp();
-    ASSERT_TRUE(Exists(kWindowsBuild + "/quendrel.exe") && Exists(kPrefix))
+    ASSERT_TRUE(Exists(kWindowsBuild + "/quendrel.exe") && Exists(prefix_))
         << "no Windows build with its Wine prefix in " << kWindowsBuild << ": run scripts/test windows";
-    Shell(Wine("wineserver -k"));
-    Shell("DISPLAY=" + server_.Name() + " " + Wine("wine wineboot"));
+    OnWineDesktop::SetUp();
   }
 
-  void TearDown() override {
-    // A key Wine saw go down and never up would close the next program's window.
-    Run("xdotool keyup Escape");
-    program_.reset();
-    Shell(Wine("wineserver -k"));
-    OnPrivateXServer::TearDown();
-  }
-
-  void Start() {
-    program_ = std::make_unique<Program>(
-        server_.Name(),
-        std::vector<std::string>{"WINEPREFIX=" + kPrefix, "WINEDEBUG=-all", "WINEDLLOVERRIDES=mscoree,mshtml=;winemenubuilder.exe=d"},
-        std::vector<std::string>{"wine"}, kWindowsBuild + "/quendrel.exe");
-  }
-
-  std::string Run(const std::string& command) { return RunOn(server_.Name(), command); }
-
-  // Waits until exactly one of the program's windows shows, and it passes the test; None
-  // when that does not happen in time.
-  Window WaitForShown(bool (*fits)(const Placed&)) {
-    Window shown = None;
-    PollUntil(kPatience, [&] {
-      const std::vector<Window> windows = FindWindows(observer_, kWineClass);
-      std::vector<Window> showing;
-      for (Window window : windows)
-        if (PlaceOf(observer_, window).width > 1) showing.push_back(window);
-      shown = showing.size() == 1 && fits(PlaceOf(observer_, showing.front())) ? showing.front() : None;
-      return shown != None;
-    });
-    return shown;
-  }
-
-  static bool IsMainWindow(const Placed& place) { return place.width == 648 && place.height == 514; }
-  static bool IsBox(const Placed& place) { return !IsMainWindow(place); }
-
-  void PressKey(Window window, const std::string& keys) {
-    Run("xdotool windowactivate --sync " + std::to_string(window));
-    Run("xdotool key " + keys);
-  }
-
-  std::unique_ptr<Program> program_;
+  void Start() { OnWineDesktop::Start(kWindowsBuild + "/quendrel.exe"); }
 };
 
 TEST_F(WineWindow, OpensCaptionedAtItsPlaceWithItsOuterSize) {
@@ -129,7 +58,7 @@ TEST_F(WineWindow, OpensCaptionedAtItsPlaceWithItsOuterSize) {
   const Window window = WaitForShown(IsMainWindow);
   ASSERT_NE(window, None) << program_->StandardError();
   EXPECT_EQ(WindowName(server_.Name(), window), "Quendrel");
-  const Placed place = PlaceOf(observer_, window);
+  const Geometry place = PlaceOf(observer_, window);
   EXPECT_EQ(place.x, 212);
   EXPECT_EQ(place.y, 151);
   EXPECT_EQ(place.width, 648);
@@ -167,7 +96,7 @@ TEST_P(CloseRoads, EndTheProgramWithExitCodeZero) {
   ASSERT_NE(window, None) << program_->StandardError();
   Run("xdotool windowactivate --sync " + std::to_string(window));
   // The close box is the caption's rightmost button, 15 pixels in from the right edge.
-  const Placed place = PlaceOf(observer_, window);
+  const Geometry place = PlaceOf(observer_, window);
   std::string command = ForWindow(GetParam().command, window);
   for (const auto& [mark, value] : {std::pair{"%X", place.x + place.width - 15}, std::pair{"%Y", place.y + 12}})
     if (const size_t at = command.find(mark); at != std::string::npos) command.replace(at, 2, std::to_string(value));
