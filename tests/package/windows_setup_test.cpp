@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -183,6 +184,48 @@ TEST_F(Setup, InstallsTheFilesIntoProgramFiles) {
     EXPECT_TRUE(Contents(kInstalled + "/" + name) == staged) << "not the build's file";
   }
   EXPECT_FALSE(fs::exists(kDesktopShortcut)) << "a desktop shortcut nobody asked for";
+}
+
+// Every image of our icon, as the build drew it, verbatim in a Windows binary's resources.
+void ExpectOurIcon(const std::string& binary) {
+  const std::string icon = Contents(kPackaging + "/quendrel.ico"), file = Contents(binary);
+  ASSERT_GE(icon.size(), 6u);
+  const auto number = [&](size_t at, int size) {
+    uint32_t value = 0;
+    for (int i = size - 1; i >= 0; --i) value = value << 8 | static_cast<uint8_t>(icon.at(at + i));
+    return value;
+  };
+  const uint32_t images = number(4, 2);
+  EXPECT_GT(images, 0u);
+  for (uint32_t i = 0; i < images; ++i) {
+    const uint32_t size = number(6 + 16 * i + 8, 4), offset = number(6 + 16 * i + 12, 4);
+    EXPECT_NE(file.find(icon.substr(offset, size)), std::string::npos) << "icon image " << i << " missing";
+  }
+}
+
+// The fixed part of the version resource: its signature, then the file version, major and
+// minor in the first word, the patch in the high half of the second.
+void ExpectOurVersion(const std::string& binary) {
+  const std::string file = Contents(binary);
+  const size_t at = file.find(std::string("\xBD\x04\xEF\xFE", 4));
+  ASSERT_NE(at, std::string::npos) << "no version resource";
+  ASSERT_LE(at + 16, file.size());
+  const auto word = [&](size_t offset) {
+    uint32_t value = 0;
+    for (int i = 3; i >= 0; --i) value = value << 8 | static_cast<uint8_t>(file[at + offset + i]);
+    return value;
+  };
+  char version[64];
+  std::snprintf(version, sizeof version, "%u.%u.%u", word(8) >> 16, word(8) & 0xFFFF, word(12) >> 16);
+  EXPECT_EQ(std::string(version), QUENDREL_VERSION);
+}
+
+TEST_F(Setup, TheSetupAndItsUninstallerCarryOurIconAndVersion) {
+  for (const std::string& binary : {kSetup, kInstalled + "/uninstall.exe"}) {
+    SCOPED_TRACE(binary);
+    ExpectOurIcon(binary);
+    ExpectOurVersion(binary);
+  }
 }
 
 TEST_F(Setup, PutsAStartMenuShortcutToTheInstalledProgramWithItsIcon) {
