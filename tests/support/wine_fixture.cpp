@@ -67,7 +67,14 @@ Window OnWineDesktop::WaitForShown(bool (*fits)(const Geometry&)) {
   return shown;
 }
 
-void OnWineDesktop::PressKey(Window window, const std::string& keys) {
+void OnWineDesktop::Activate(Window window) {
   Run("xdotool windowactivate --sync " + std::to_string(window));
+  // The window manager calls a window active before Wine takes the focus, and Wine drops a key
+  // that comes in between: it reaches the program only once Wine has given the window the focus.
+  WaitForFocus(observer_, window, kPatience);
+}
+
+void OnWineDesktop::PressKey(Window window, const std::string& keys) {
+  Activate(window);
   Run("xdotool key " + keys);
 }

@@ -53,6 +53,8 @@ class OnWineDesktop : public OnPrivateXServer {
   static bool IsMainWindow(const Geometry& place) { return place.width == 648 && place.height == 514; }
   static bool IsBox(const Geometry& place) { return !IsMainWindow(place); }
 
+  // Makes the window active and waits until Wine has given it the keyboard focus.
+  void Activate(Window window);
   void PressKey(Window window, const std::string& keys);
 
   const std::string prefix_;
