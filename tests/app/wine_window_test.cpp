@@ -94,7 +94,7 @@ TEST_P(CloseRoads, EndTheProgramWithExitCodeZero) {
   Start();
   const Window window = WaitForShown(IsMainWindow);
   ASSERT_NE(window, None) << program_->StandardError();
-  Run("xdotool windowactivate --sync " + std::to_string(window));
+  Activate(window);
   // The close box is the caption's rightmost button, 15 pixels in from the right edge.
   const Geometry place = PlaceOf(observer_, window);
   std::string command = ForWindow(GetParam().command, window);
@@ -127,11 +127,16 @@ TEST_F(WithoutGlx, ShowsOneErrorBoxThenAWindowThatStillCloses) {
   const Window window = WaitForShown(IsMainWindow);
   ASSERT_NE(window, None) << "no window, or a second box";
   EXPECT_EQ(DrawingSurface(observer_, window), None);
-  // Below the caption only the background shows: not even the black of a cleared picture.
-  const Image shot = shots_.Keep("window", Capture(observer_, window));
-  const Image lower = Crop(shot, 0, shot.height / 5, shot.width, shot.height);
-  EXPECT_GT(lower.height, 0);
-  EXPECT_EQ(std::count(lower.pixels.begin(), lower.pixels.end(), 0x000000u), 0);
+  // Below the caption only the background shows: not even the black of a cleared picture. A
+  // window Wine has not painted yet is black too, so this waits for its paint.
+  Image shot;
+  const auto noBlack = [&] {
+    shot = Capture(observer_, window);
+    const Image lower = Crop(shot, 0, shot.height / 5, shot.width, shot.height);
+    return lower.height > 0 && std::count(lower.pixels.begin(), lower.pixels.end(), 0x000000u) == 0;
+  };
+  EXPECT_TRUE(PollUntil(kPatience, noBlack)) << "black below the caption";
+  shots_.Keep("window", shot);
   PressKey(window, "Escape");
   EXPECT_EQ(program_->WaitForExit(kPatience), 0) << program_->StandardError();
 }
