@@ -17,7 +17,7 @@
 #include "platform/x11/font_bitmaps.h"
 #include "platform/x11/glx_context.h"
 #include "tests/support/bitmap_text.h"
-#include "tests/support/no_font_installed.h"
+#include "tests/support/only_font_files.h"
 #include "tests/support/table_case.h"
 #include "tests/support/x_server.h"
 

@@ -18,7 +18,7 @@
 #include "platform/x11/device_context.h"
 #include "platform/x11/font_bitmaps.h"
 #include "platform/x11/native_window.h"
-#include "tests/support/no_font_installed.h"
+#include "tests/support/only_font_files.h"
 #include "tests/support/recording_gl.h"
 #include "tests/support/table_case.h"
 
@@ -122,19 +122,38 @@ bool Blank(const Glyph& glyph) {
                      [](const std::string& row) { return row.find('#') == std::string::npos; });
 }
 
+// The overlay's 256 lists, built twice in one context as the program may build them: what
+// the first build recorded, and what both said on standard error.
+struct BuiltLists {
+  bool built, builtAgain;
+  std::vector<Glyph> glyphs;
+  std::string standardError;
+};
+
+BuiltLists BuildOverlayLists() {
+  platformReset();  // standard error may speak again
+  RecordingGL recorder;
+  NativeWindow window{};
+  const HDC dc = GetDC(&window);
+  const HFONT font = RequestOverlayFont();
+  SelectObject(dc, font);
+  testing::internal::CaptureStderr();
+  BuiltLists lists;
+  lists.built = wglUseFontBitmapsA(dc, 0, 256, 1);
+  lists.glyphs = RecordedGlyphs(recorder);
+  lists.builtAgain = wglUseFontBitmapsA(dc, 0, 256, 1);
+  lists.standardError = testing::internal::GetCapturedStderr();
+  ReleaseDC(&window, dc);
+  DeleteObject(font);
+  return lists;
+}
+
 // The overlay's 256 lists, built once for the suite.
 class GlyphLists : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     reference_ = new ReferenceFace;
-    RecordingGL recorder;
-    NativeWindow window{};
-    const HDC dc = GetDC(&window);
-    SelectObject(dc, RequestOverlayFont());
-    built_ = wglUseFontBitmapsA(dc, 0, 256, 1);
-    lists_ = new std::vector<Glyph>(RecordedGlyphs(recorder));
-    DeleteObject(dc->font);
-    ReleaseDC(&window, dc);
+    lists_ = new BuiltLists(BuildOverlayLists());
   }
   static void TearDownTestSuite() {
     delete lists_;
@@ -142,20 +161,18 @@ class GlyphLists : public ::testing::Test {
   }
   void SetUp() override {
     ASSERT_TRUE(reference_->Loaded()) << "DejaVu Sans (fonts-dejavu-core) is not installed";
-    ASSERT_TRUE(built_);
-    ASSERT_EQ(lists_->size(), 256u);
+    ASSERT_TRUE(lists_->built);
+    ASSERT_EQ(lists_->glyphs.size(), 256u);
   }
 
-  static const Glyph& List(unsigned code) { return lists_->at(code); }
+  static const Glyph& List(unsigned code) { return lists_->glyphs.at(code); }
 
   static ReferenceFace* reference_;
-  static std::vector<Glyph>* lists_;
-  static bool built_;
+  static BuiltLists* lists_;
 };
 
 ReferenceFace* GlyphLists::reference_ = nullptr;
-std::vector<Glyph>* GlyphLists::lists_ = nullptr;
-bool GlyphLists::built_ = false;
+BuiltLists* GlyphLists::lists_ = nullptr;
 
 // Bitmaps flipped bottom-up, wide rows, descenders, and Windows-1252's own row 0x80..0x9F.
 TEST_F(GlyphLists, HoldTheSubstituteFacesGlyphsForWindows1252Codes) {
@@ -175,7 +192,7 @@ TEST_F(GlyphLists, AdvanceByTheGlyphsWidth) {
   for (unsigned digit = '1'; digit <= '9'; ++digit) EXPECT_EQ(List(digit).xMove, List('0').xMove) << char(digit);
   EXPECT_GT(List('0').xMove, 0);
   EXPECT_GT(List('W').xMove, List('i').xMove);
-  for (const Glyph& glyph : *lists_) EXPECT_EQ(glyph.yMove, 0);
+  for (const Glyph& glyph : lists_->glyphs) EXPECT_EQ(glyph.yMove, 0);
 }
 
 TEST_F(GlyphLists, BlankCharactersDrawNoBitmapButAdvance) {
@@ -265,53 +282,34 @@ TEST(GlyphBitmaps, SayWhetherTheBuiltInFontStandsInAndPrintNothing) {
   EXPECT_TRUE(DeleteObject(font));
 }
 
-// The overlay's 256 lists when fontconfig finds no font, built twice for the suite.
+// The overlay's 256 lists when fontconfig finds no font.
 class BuiltInFont : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     const NoFontInstalled noFont;
-    RecordingGL recorder;
-    NativeWindow window{};
-    const HDC dc = GetDC(&window);
-    const HFONT font = RequestOverlayFont();
-    SelectObject(dc, font);
-    testing::internal::CaptureStderr();
-    built_ = wglUseFontBitmapsA(dc, 0, 256, 1);
-    lists_ = new std::vector<Glyph>(RecordedGlyphs(recorder));
-    builtAgain_ = wglUseFontBitmapsA(dc, 0, 256, 1);
-    standardError_ = new std::string(testing::internal::GetCapturedStderr());
-    ReleaseDC(&window, dc);
-    DeleteObject(font);
+    lists_ = new BuiltLists(BuildOverlayLists());
   }
-  static void TearDownTestSuite() {
-    delete lists_;
-    delete standardError_;
-  }
+  static void TearDownTestSuite() { delete lists_; }
   void SetUp() override {
-    ASSERT_TRUE(built_);
-    ASSERT_EQ(lists_->size(), 256u);
+    ASSERT_TRUE(lists_->built);
+    ASSERT_EQ(lists_->glyphs.size(), 256u);
   }
 
-  static const Glyph& List(unsigned code) { return lists_->at(code); }
+  static const Glyph& List(unsigned code) { return lists_->glyphs.at(code); }
   static const Glyph& MissingGlyphBox() { return List(0x01); }
 
-  static std::vector<Glyph>* lists_;
-  static bool built_, builtAgain_;
-  static std::string* standardError_;
+  static BuiltLists* lists_;
 };
 
-std::vector<Glyph>* BuiltInFont::lists_ = nullptr;
-bool BuiltInFont::built_ = false;
-bool BuiltInFont::builtAgain_ = false;
-std::string* BuiltInFont::standardError_ = nullptr;
+BuiltLists* BuiltInFont::lists_ = nullptr;
 
 // Every character a frame-rate readout can hold: a number in either notation with either
 // separator, the infinities, NaN and the unit.
 constexpr const char kReadoutCharacters[] = "0123456789.,-+EINFAfps";
 
 TEST_F(BuiltInFont, SaysOnceOnStandardErrorThatItIsInUse) {
-  EXPECT_TRUE(builtAgain_);
-  EXPECT_EQ(*standardError_, "quendrel: no font found; text is drawn in the built-in bitmap font.\n");
+  EXPECT_TRUE(lists_->builtAgain);
+  EXPECT_EQ(lists_->standardError, "quendrel: no font found; text is drawn in the built-in bitmap font.\n");
 }
 
 TEST_F(BuiltInFont, DrawsEachReadoutCharacterAsAGlyphOfItsOwn) {
@@ -357,52 +355,6 @@ TEST_F(BuiltInFont, DrawsTheMissingGlyphBoxForEveryOtherCode) {
 }
 
 // The overlay's 256 lists from whatever fontconfig finds now; what standard error said.
-struct BuiltLists {
-  bool built;
-  std::vector<Glyph> glyphs;
-  std::string standardError;
-};
-
-BuiltLists BuildOverlayLists() {
-  platformReset();  // standard error may speak again
-  RecordingGL recorder;
-  NativeWindow window{};
-  const HDC dc = GetDC(&window);
-  const HFONT font = RequestOverlayFont();
-  SelectObject(dc, font);
-  testing::internal::CaptureStderr();
-  BuiltLists lists;
-  lists.built = wglUseFontBitmapsA(dc, 0, 256, 1);
-  lists.standardError = testing::internal::GetCapturedStderr();
-  lists.glyphs = RecordedGlyphs(recorder);
-  ReleaseDC(&window, dc);
-  DeleteObject(font);
-  return lists;
-}
-
-// fontconfig knowing one font file and nothing else; the configuration in force comes back
-// afterwards.
-class OnlyFontFile {
- public:
-  explicit OnlyFontFile(const std::string& path) : saved_(FcConfigReference(nullptr)) {
-    FcConfig* config = FcConfigCreate();
-    listed_ = FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(path.c_str()));
-    FcConfigSetCurrent(config);
-    FcConfigDestroy(config);
-  }
-  ~OnlyFontFile() {
-    FcConfigSetCurrent(saved_);
-    FcConfigDestroy(saved_);
-  }
-  OnlyFontFile(const OnlyFontFile&) = delete;
-  OnlyFontFile& operator=(const OnlyFontFile&) = delete;
-
-  bool Listed() const { return listed_; }
-
- private:
-  FcConfig* saved_;
-  bool listed_;
-};
 
 // A font file damaged after fontconfig listed it, as behind a stale cache: fontconfig still
 // names it, FreeType cannot use it.
@@ -456,7 +408,7 @@ TEST_P(DamagedFontFile, GivesWayToTheBuiltInFontAndIsNamedOnStandardError) {
   }
   ASSERT_TRUE(builtIn.built);
 
-  const OnlyFontFile onlyThisFile(path_);
+  const OnlyFontFiles onlyThisFile({path_});
   ASSERT_TRUE(onlyThisFile.Listed());
   GetParam().apply(bytes_);
   Write(bytes_);
