@@ -178,13 +178,15 @@ class TestPrefix {
   }
 
   // Runs the quiet uninstall string, and waits a generous while for the uninstaller's copy to
-  // end; false when there is none.
+  // end; false when there is none. A broken install's string may name a folder, which Wine
+  // would open in a window that never closes.
   bool RunQuietUninstallString() const {
     RegistryTree installed = Query(kUninstallKey);
     if (!installed.contains(kUninstallKey)) return false;
     const std::string quiet = installed[kUninstallKey]["QuietUninstallString"].data;
     const size_t quote = quiet.find('"', 1);
     if (!quiet.starts_with('"') || quote == std::string::npos) return false;
+    if (!fs::is_regular_file(Unix(quiet.substr(1, quote - 1)))) return false;
     Run("wine '" + quiet.substr(1, quote - 1) + "'" + quiet.substr(quote + 1));
     PollUntil(60s, [] { return !RunsInPrefix(kUninstallerCopy); });
     return true;
@@ -655,5 +657,22 @@ TEST_P(SetupAsksWhileItRuns, AndDoesAsTold) {
 INSTANTIATE_TEST_SUITE_P(Setup, SetupAsksWhileItRuns,
                          testing::Values(Answer{"Cancel", false, "Escape"}, Answer{"RetryOnceClosed", true, "Return"}),
                          [](const testing::TestParamInfo<Answer>& info) { return std::string(info.param.name); });
+
+// The uninstaller, from Apps & features, over the running program: after its confirm page it
+// asks to close it, and Cancel leaves everything in place.
+TEST_F(InstalledQuendrel, TheUninstallerAsksWhileItRunsAndCancelChangesNothing) {
+  std::ofstream(kInstalled + "/README.txt") << kOlderReadme;
+  const Window window = StartInstalled();
+  ASSERT_NE(window, None) << program_->StandardError();
+  Program uninstaller(server_.Name(), WineEnvironment(kPrefix), {"wine"}, kInstalled + "/uninstall.exe");
+  GoThrough(kUninstallerWindows, {{{"Uninstall Quendrel", "Remove Quendrel from your computer."}, "alt+u"}});
+  const Window question = WaitForText(kUninstallerWindows, {kRunningQuestion});
+  ASSERT_NE(question, None) << "no question while Quendrel runs";
+  PressKey(question, "Escape");
+  EXPECT_TRUE(PollUntil(kPatience, [] { return !RunsInPrefix(kUninstallerCopy); })) << "the uninstaller stayed";
+  ExpectWholeInstall(windows_, kFolder, kOlderReadme);
+  PressKey(window, "Escape");
+  EXPECT_EQ(program_->WaitForExit(kPatience), 0) << "the uninstaller disturbed it";
+}
 
 }  // namespace
