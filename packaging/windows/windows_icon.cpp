@@ -1,5 +1,6 @@
 // Writes the program's icon as a Windows icon file, each size drawn as itself by the code
-// that draws the window's icon: windows_icon <ico-path>. It runs on the build machine.
+// that draws the window's icon, and the picture beside the setup's first and last pages:
+// windows_icon <ico-path> <wizard-bmp-path>. It runs on the build machine.
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -11,6 +12,8 @@
 namespace {
 
 constexpr int kSizes[] = {16, 24, 32, 48, 64, 256};
+// The setup's wizard picture: the size its pages leave for it, and the icon's in it.
+constexpr int kWizardWidth = 164, kWizardHeight = 314, kWizardIcon = 128;
 
 void Put16(std::string& out, uint16_t value) {
   for (int shift = 0; shift < 16; shift += 8) out.push_back(static_cast<char>(value >> shift));
@@ -37,11 +40,51 @@ std::string IconImage(int size) {
   return image;
 }
 
+// The icon, opaque on its black, on black a third of the way down: a 24-bit bitmap file,
+// bottom row first.
+std::string WizardBitmap() {
+  const std::vector<uint32_t> icon = DrawWindowIcon(kWizardIcon);
+  const int left = (kWizardWidth - kWizardIcon) / 2, top = (kWizardHeight - kWizardIcon) / 3;
+  const uint32_t rowBytes = (3 * kWizardWidth + 3) / 4 * 4;
+  const uint32_t pixelBytes = rowBytes * kWizardHeight;
+  std::string file = "BM";
+  Put32(file, 14 + 40 + pixelBytes);
+  Put32(file, 0);  // reserved
+  Put32(file, 14 + 40);
+  Put32(file, 40);
+  Put32(file, kWizardWidth);
+  Put32(file, kWizardHeight);
+  Put16(file, 1);
+  Put16(file, 24);
+  for (int field = 0; field < 6; ++field) Put32(file, 0);
+  for (int y = kWizardHeight - 1; y >= 0; --y) {
+    std::string row;
+    for (int x = 0; x < kWizardWidth; ++x) {
+      const int iconX = x - left, iconY = y - top;
+      uint32_t pixel = 0;
+      if (iconX >= 0 && iconX < kWizardIcon && iconY >= 0 && iconY < kWizardIcon)
+        pixel = icon[static_cast<size_t>(iconY) * kWizardIcon + iconX];
+      for (const int shift : {0, 8, 16}) row.push_back(static_cast<char>(pixel >> shift));  // blue, green, red
+    }
+    row.resize(rowBytes, '\0');
+    file += row;
+  }
+  return file;
+}
+
+bool Write(const char* path, const std::string& contents) {
+  std::ofstream file(path, std::ios::binary);
+  file << contents;
+  if (file.flush()) return true;
+  std::fprintf(stderr, "windows_icon: cannot write %s\n", path);
+  return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: windows_icon <ico-path>\n");
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: windows_icon <ico-path> <wizard-bmp-path>\n");
     return 2;
   }
   constexpr uint16_t count = sizeof kSizes / sizeof kSizes[0];
@@ -62,11 +105,5 @@ int main(int argc, char** argv) {
     Put32(header, firstImage + static_cast<uint32_t>(images.size()));
     images += image;
   }
-  std::ofstream file(argv[1], std::ios::binary);
-  file << header << images;
-  if (!file.flush()) {
-    std::fprintf(stderr, "windows_icon: cannot write %s\n", argv[1]);
-    return 1;
-  }
-  return 0;
+  return Write(argv[1], header + images) && Write(argv[2], WizardBitmap()) ? 0 : 1;
 }

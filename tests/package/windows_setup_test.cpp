@@ -1,10 +1,12 @@
 // The Windows setup program, run under Wine as a user or Apps & features would run it: silently,
-// into a Wine prefix of this test's own, made afresh for each run. Every test starts from an
-// empty prefix: it installs first, and the uninstaller takes everything away again after it.
+// or page by page on a private X server, into a Wine prefix of this test's own, made afresh for
+// each run. Every test starts from an empty prefix: it installs first, and the uninstaller
+// takes everything away again after it.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -41,10 +43,29 @@ const std::string kUninstallKeys = R"(HKEY_LOCAL_MACHINE\Software\Microsoft\Wind
 const std::string kUninstallKey = kUninstallKeys + R"(\Quendrel)";
 
 const std::vector<std::string> kFiles{"quendrel.exe", "Newton.dll", "README.txt", "LICENSE.txt", "COPYRIGHT.txt"};
+const std::vector<std::string> kTextFiles{"README.txt", "LICENSE.txt", "COPYRIGHT.txt"};
+// The setup's and the uninstaller's exit code when Quendrel runs and nothing was changed.
+constexpr int kQuendrelRuns = 32;
+// What a test writes into the installed README to tell the installed version's files from
+// the new ones.
+const std::string kOlderReadme = "an older README\n";
+// The uninstaller runs on from a copy of itself, in a temporary folder named so.
+const std::string kUninstallerCopy = "~nsu";
 
 std::string Contents(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(file), {}};
+}
+
+// The text with every run of white space made one space, as a reader takes it.
+std::string Words(const std::string& text) {
+  std::string words;
+  for (const char c : text)
+    if (!std::isspace(static_cast<unsigned char>(c)))
+      words += c;
+    else if (!words.empty() && words.back() != ' ')
+      words += ' ';
+  return words;
 }
 
 std::vector<std::string> FilesIn(const std::string& folder) {
@@ -83,6 +104,18 @@ std::ostream& operator<<(std::ostream& out, const RegistryValue& value) {
 // A registry key's values and those of the keys under it, by key, as `reg query /s` prints them.
 using RegistryTree = std::map<std::string, std::map<std::string, RegistryValue>>;
 
+// Whether a process of the prefix runs whose Windows command line holds part: Wine shows a
+// program's Windows path as its command line.
+bool RunsInPrefix(const std::string& part) {
+  const std::string ours = "WINEPREFIX=" + kPrefix + '\0';
+  std::error_code error;
+  for (const fs::directory_entry& process : fs::directory_iterator("/proc", error))
+    if (Contents(process.path() / "cmdline").find(part) != std::string::npos &&
+        Contents(process.path() / "environ").find(ours) != std::string::npos)
+      return true;
+  return false;
+}
+
 // The test's prefix as the setup and Apps & features use it, with Wine running, on a display
 // or on none: without one, the setup and its uninstaller open no window. Wine's desktop process
 // draws on the display Wine started on, so every command gives that one.
@@ -96,14 +129,17 @@ class TestPrefix {
   }
   int Run(const std::string& command) const { return Shell(Command(command) + " >/dev/null 2>&1").status; }
 
-  // The setup with /S, and /D= when a folder is given; its exit status. /D= comes last and
-  // takes the rest of the command line as it stands, quotes and all, so a folder with spaces
-  // is passed word by word: Wine joins its arguments with spaces.
+  // The setup with /S, and /D= when a folder is given; its exit status.
   int Install(const std::string& folder = "") const {
-    std::string arguments = folder.empty() ? "" : " '/D=";
-    for (const char c : folder) arguments += c == ' ' ? std::string("' '") : std::string(1, c);
-    if (!folder.empty()) arguments += "'";
-    return Run("wine '" + kSetup + "' /S" + arguments);
+    return Run("wine '" + kSetup + "' /S" + (folder.empty() ? "" : LastArgument("/D=" + folder)));
+  }
+
+  // /D= and _?= come last and take the rest of the command line as it stands, quotes and all,
+  // so a folder with spaces is passed word by word: Wine joins its arguments with spaces.
+  static std::string LastArgument(const std::string& argument) {
+    std::string words = " '";
+    for (const char c : argument) words += c == ' ' ? std::string("' '") : std::string(1, c);
+    return words + "'";
   }
 
   // Its output can be read because Wine runs already: started by the command, Wine's
@@ -134,16 +170,26 @@ class TestPrefix {
   // "<uninstaller>" /S. The uninstaller runs on from a copy of itself and returns at once, so
   // this waits until its folder, the shortcut and the entry are gone, or a generous while.
   void Uninstall() const {
-    RegistryTree installed = Query(kUninstallKey);
-    if (!installed.contains(kUninstallKey)) return;
-    const std::string quiet = installed[kUninstallKey]["QuietUninstallString"].data;
-    const std::string folder = installed[kUninstallKey]["InstallLocation"].data;
-    const size_t quote = quiet.find('"', 1);
-    if (!quiet.starts_with('"') || quote == std::string::npos) return;
-    Run("wine '" + quiet.substr(1, quote - 1) + "'" + quiet.substr(quote + 1));
+    const std::string folder = Query(kUninstallKey)[kUninstallKey]["InstallLocation"].data;
+    if (!RunQuietUninstallString()) return;
     PollUntil(60s, [&] {
       return !fs::exists(Unix(folder)) && !fs::exists(kStartMenuShortcut) && QuendrelEntries().empty();
     });
+  }
+
+  // Runs the quiet uninstall string, and waits a generous while for the uninstaller's copy to
+  // end; false when there is none. A broken install's string may name a folder, which Wine
+  // would open in a window that never closes.
+  bool RunQuietUninstallString() const {
+    RegistryTree installed = Query(kUninstallKey);
+    if (!installed.contains(kUninstallKey)) return false;
+    const std::string quiet = installed[kUninstallKey]["QuietUninstallString"].data;
+    const size_t quote = quiet.find('"', 1);
+    if (!quiet.starts_with('"') || quote == std::string::npos) return false;
+    if (!fs::is_regular_file(Unix(quiet.substr(1, quote - 1)))) return false;
+    Run("wine '" + quiet.substr(1, quote - 1) + "'" + quiet.substr(quote + 1));
+    PollUntil(60s, [] { return !RunsInPrefix(kUninstallerCopy); });
+    return true;
   }
 
   // Where a path on drive C: is on Linux.
@@ -156,6 +202,28 @@ class TestPrefix {
  private:
   const std::string display_;
 };
+
+// The whole of one install, in the Windows folder given: its files and nothing else there, one
+// entry in Apps & features that points there, the Start menu shortcut to it. The README is the
+// one given: a test marks the installed version's to tell it from the new one.
+void ExpectWholeInstall(const TestPrefix& windows, const std::string& folder, const std::string& readme) {
+  const std::string onLinux = TestPrefix::Unix(folder);
+  EXPECT_THAT(FilesIn(onLinux), UnorderedElementsAre("quendrel.exe", "Newton.dll", "README.txt", "LICENSE.txt",
+                                                  "COPYRIGHT.txt", "uninstall.exe"));
+  for (const std::string& name : kFiles) {
+    if (name == "README.txt") continue;
+    EXPECT_TRUE(Contents(onLinux + "/" + name) == Contents(kStaged + "/" + name)) << name;
+  }
+  EXPECT_EQ(Contents(onLinux + "/README.txt"), readme);
+  EXPECT_GT(Contents(onLinux + "/uninstall.exe").size(), 0u);
+  EXPECT_THAT(windows.QuendrelEntries(), ElementsAre(kUninstallKey));
+  RegistryTree entry = windows.Query(kUninstallKey);
+  EXPECT_EQ(entry[kUninstallKey]["InstallLocation"].data, folder);
+  EXPECT_EQ(entry[kUninstallKey]["QuietUninstallString"].data, "\"" + folder + R"(\uninstall.exe" /S)");
+  const std::optional<ShellLink> link = ReadShellLink(kStartMenuShortcut);
+  ASSERT_TRUE(link) << "no Start menu shortcut";
+  EXPECT_EQ(link->target, folder + R"(\quendrel.exe)");
+}
 
 // The setup and everything else without a display, with Wine started once and apart from the
 // test's output.
@@ -301,6 +369,79 @@ TEST_F(Setup, SilentUninstallLeavesNothingBehind) {
   EXPECT_THAT(windows_.QuendrelEntries(), testing::IsEmpty());
 }
 
+// The text files a Windows user opens, in Notepad say: every line ends in CR LF.
+TEST_F(Setup, TheTextFilesHaveWindowsLineEnds) {
+  for (const std::string& name : kTextFiles) {
+    SCOPED_TRACE(name);
+    const std::string text = Contents(kInstalled + "/" + name);
+    const auto lineFeeds = std::count(text.begin(), text.end(), '\n');
+    EXPECT_GT(lineFeeds, 1);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\r'), lineFeeds);
+    for (size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 1))
+      ASSERT_TRUE(at > 0 && text[at - 1] == '\r') << "a line feed alone at byte " << at;
+    EXPECT_TRUE(text.ends_with("\r\n"));
+  }
+}
+
+// Short plain text for a user of the program, not the developers' Markdown.
+TEST_F(Setup, TheReadmeTellsAWindowsUserWhatTheyNeed) {
+  const std::string readme = Contents(kInstalled + "/README.txt");
+  EXPECT_TRUE(readme.starts_with("Quendrel " QUENDREL_VERSION " for Windows\r\n")) << readme.substr(0, 80);
+  for (const char* topic : {"physics demonstration", "Start menu", "quendrel.exe", "Esc", "Alt+F4", "Uninstall",
+                            "Apps & features", "Quendrel is running. Close it, then click Retry.", "error box",
+                            "LICENSE.txt", "COPYRIGHT.txt"})
+    EXPECT_NE(Words(readme).find(topic), std::string::npos) << "nothing on " << topic;
+  for (const char* markup : {"```", "## ", "](", "scripts/", "cmake", "apt-get", "Debian"})
+    EXPECT_EQ(readme.find(markup), std::string::npos) << "not for a Windows user: " << markup;
+  for (std::string line : Lines(readme)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    EXPECT_LE(line.size(), 80u) << line;
+  }
+}
+
+// A folder of the user's where the setup must put a file, in another folder it installs into:
+// found only once the setup has begun, so the files before it, in both folders, have already
+// been set aside. The setup stops with the installed version as it was, and the user's folder
+// as it found it.
+struct Obstacle {
+  const char* name;
+  const char* file;  // whose place the folder takes
+};
+const std::string kAnotherFolder = R"(C:\Games\Quendrel Demo)";
+
+class SetupThatCannotWrite : public Setup, public testing::WithParamInterface<Obstacle> {
+ protected:
+  void TearDown() override {
+    Setup::TearDown();
+    fs::remove_all(fs::path(other_).parent_path());
+  }
+  const std::string other_ = TestPrefix::Unix(kAnotherFolder);
+};
+
+TEST_P(SetupThatCannotWrite, LeavesTheInstalledVersionAsItWas) {
+  std::ofstream(kInstalled + "/README.txt") << kOlderReadme;
+  const std::string users = other_ + "/" + GetParam().file;
+  fs::create_directories(users);
+  std::ofstream(users + "/notes.txt") << "mine\n";
+  EXPECT_EQ(windows_.Install(kAnotherFolder), 2) << "the setup's own code for a failure";
+  ExpectWholeInstall(windows_, kFolder, kOlderReadme);
+  EXPECT_THAT(FilesIn(other_), ElementsAre(GetParam().file));
+  EXPECT_THAT(FilesIn(users), ElementsAre("notes.txt"));
+  EXPECT_EQ(Contents(users + "/notes.txt"), "mine\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Setup, SetupThatCannotWrite,
+                         testing::Values(Obstacle{"WhereTheLibraryGoes", "Newton.dll"},
+                                         Obstacle{"WhereTheUninstallerGoes", "uninstall.exe"}),
+                         [](const testing::TestParamInfo<Obstacle>& info) { return std::string(info.param.name); });
+
+// A page of the setup or the uninstaller: texts it shows, and the keys that go on, as a user
+// goes.
+struct Page {
+  std::vector<std::string> texts;
+  const char* keys;
+};
+
 // The installed program on a private X server, started as a user starts it.
 class InstalledQuendrel : public OnWineDesktop {
  protected:
@@ -316,21 +457,66 @@ class InstalledQuendrel : public OnWineDesktop {
     OnWineDesktop::TearDown();
   }
 
-  // The program's window is gone, and no process of the prefix runs it: Wine shows a program's
-  // Windows path as its command line.
-  bool Ended() {
-    if (!FindWindows(observer_, "quendrel.exe").empty()) return false;
-    const std::string ours = "WINEPREFIX=" + kPrefix + '\0';
-    std::error_code error;
-    for (const fs::directory_entry& process : fs::directory_iterator("/proc", error))
-      if (Contents(process.path() / "cmdline").find("\\quendrel.exe") != std::string::npos &&
-          Contents(process.path() / "environ").find(ours) != std::string::npos)
-        return false;
-    return true;
+  // The program's window is gone, and no process of the prefix runs it.
+  bool Ended() { return FindWindows(observer_, "quendrel.exe").empty() && !RunsInPrefix("\\quendrel.exe"); }
+
+  // The installed program, started, with its window shown; None when it did not show.
+  Window StartInstalled() {
+    Start(kInstalled + "/quendrel.exe");
+    return WaitForShown(IsMainWindow);
+  }
+
+  // A window of the Windows program named (Wine names a program's X windows after its file)
+  // that shows every text given, as a person reads it; None when none does in time.
+  Window WaitForText(const std::string& program, const std::vector<std::string>& texts) {
+    Window found = None;
+    PollUntil(kPatience, [&] {
+      for (const Window window : FindWindows(observer_, program)) {
+        if (PlaceOf(observer_, window).width <= 1) continue;
+        const std::string read = Words(ReadTextBlock(shots_.Keep(program, Capture(observer_, window))));
+        if (std::all_of(texts.begin(), texts.end(),
+                        [&](const std::string& text) { return read.find(Words(text)) != std::string::npos; })) {
+          found = window;
+          return true;
+        }
+      }
+      return false;
+    });
+    return found;
+  }
+
+  // Goes through pages of the setup or the uninstaller: waits for each to show its texts,
+  // then presses the keys that go on.
+  void GoThrough(const std::string& program, const std::vector<Page>& pages) {
+    for (const Page& page : pages) {
+      SCOPED_TRACE(page.texts.front());
+      const Window window = WaitForText(program, page.texts);
+      ASSERT_NE(window, None) << "the page did not show";
+      PressKey(window, page.keys);
+    }
+  }
+
+  // The setup as a user starts it, with every question on the screen.
+  std::unique_ptr<Program> StartSetup() {
+    return std::make_unique<Program>(server_.Name(), WineEnvironment(kPrefix), std::vector<std::string>{"wine"},
+                                     kSetup);
   }
 
   const TestPrefix windows_{server_.Name()};
 };
+
+// Wine names a program's X windows after its file: the setup's, and the uninstaller's copy.
+const std::string kSetupWindows = "quendrel-" QUENDREL_VERSION "-win64-setup.exe";
+const std::string kUninstallerWindows = "un.exe";
+const std::string kRunningQuestion = "Quendrel is running. Close it, then click Retry.";
+// The setup's pages up to the installing, each with the keys that go on, as a user goes.
+const std::vector<Page> kPagesBeforeInstalling{
+    {{"Welcome to Quendrel Setup"}, "alt+n"},
+    {{"License Agreement", "MIT License"}, "alt+a"},
+    {{"Choose Components", "Desktop shortcut"}, "alt+n"},
+    {{"Choose Install Location", "Destination Folder"}, "alt+i"}};
+const std::vector<Page> kPagesAfterInstalling{
+    {{"Installation Complete"}, "alt+n"}, {{"Completing Quendrel Setup", "Run Quendrel"}, "alt+f"}};
 
 TEST_F(InstalledQuendrel, OpensItsWindowAndEscEndsItWithZero) {
   Start(kInstalled + "/quendrel.exe");
@@ -350,6 +536,143 @@ TEST_F(InstalledQuendrel, StartsFromTheStartMenuShortcut) {
   EXPECT_EQ(WindowName(server_.Name(), window), "Quendrel");
   PressKey(window, "Escape");
   EXPECT_TRUE(PollUntil(kPatience, [&] { return Ended(); })) << "Esc did not end the program";
+}
+
+// Every page a Windows user expects, and at the end, "Run Quendrel" ticked: Finish starts it.
+TEST_F(InstalledQuendrel, TheSetupShowsEveryPageAndFinishRunsQuendrel) {
+  std::ofstream(kInstalled + "/README.txt") << kOlderReadme;
+  const std::unique_ptr<Program> setup = StartSetup();
+  GoThrough(kSetupWindows, kPagesBeforeInstalling);
+  GoThrough(kSetupWindows, kPagesAfterInstalling);
+  EXPECT_EQ(setup->WaitForExit(kPatience), 0);
+  ExpectWholeInstall(windows_, kFolder, Contents(kStaged + "/README.txt"));
+
+  const Window window = WaitForShown(IsMainWindow);
+  ASSERT_NE(window, None) << "Finish started no Quendrel";
+  EXPECT_EQ(WindowName(server_.Name(), window), "Quendrel");
+  PressKey(window, "Escape");
+  EXPECT_TRUE(PollUntil(kPatience, [&] { return Ended(); })) << "Esc did not end the program";
+}
+
+TEST_F(InstalledQuendrel, TheUninstallerAsksFirstAndShowsItsEnd) {
+  Program uninstaller(server_.Name(), WineEnvironment(kPrefix), {"wine"}, kInstalled + "/uninstall.exe");
+  GoThrough(kUninstallerWindows, {{{"Uninstall Quendrel", "Remove Quendrel from your computer."}, "alt+u"},
+                                  {{"Uninstallation Complete"}, "alt+n"},
+                                  {{"Completing Quendrel Uninstall"}, "alt+f"}});
+  EXPECT_TRUE(PollUntil(kPatience, [] { return !RunsInPrefix(kUninstallerCopy); })) << "the uninstaller stayed";
+  EXPECT_FALSE(fs::exists(kInstalled)) << "left: " << testing::PrintToString(FilesIn(kInstalled));
+  EXPECT_FALSE(fs::exists(kStartMenuShortcut));
+  EXPECT_THAT(windows_.QuendrelEntries(), testing::IsEmpty());
+}
+
+// Setup /S over the running program, into its folder or another: it changes nothing and says
+// so, and leaves the program running; once the program is closed, it installs.
+struct Target {
+  const char* name;
+  std::string folder;  // the setup's default when empty
+};
+
+class SilentSetupWhileItRuns : public InstalledQuendrel, public testing::WithParamInterface<Target> {};
+
+TEST_P(SilentSetupWhileItRuns, ChangesNothingAndInstallsOnceItIsClosed) {
+  std::ofstream(kInstalled + "/README.txt") << kOlderReadme;
+  const Window window = StartInstalled();
+  ASSERT_NE(window, None) << program_->StandardError();
+  const std::string& folder = GetParam().folder;
+  EXPECT_EQ(windows_.Install(folder), kQuendrelRuns);
+  ExpectWholeInstall(windows_, kFolder, kOlderReadme);
+  if (!folder.empty()) {
+    EXPECT_FALSE(fs::exists(TestPrefix::Unix(folder))) << "the other folder was made";
+  }
+
+  PressKey(window, "Escape");
+  EXPECT_EQ(program_->WaitForExit(kPatience), 0) << "the setup disturbed it";
+  EXPECT_EQ(windows_.Install(folder), 0);
+  ExpectWholeInstall(windows_, folder.empty() ? kFolder : folder, Contents(kStaged + "/README.txt"));
+  if (!folder.empty()) {
+    EXPECT_FALSE(fs::exists(kInstalled)) << "the first folder stayed behind";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Setup, SilentSetupWhileItRuns,
+                         testing::Values(Target{"IntoItsFolder", ""}, Target{"IntoAnotherFolder", kAnotherFolder}),
+                         [](const testing::TestParamInfo<Target>& info) { return std::string(info.param.name); });
+
+// Apps & features' quiet uninstall while the program runs: nothing goes. Run in place, where
+// it returns only when done, the uninstaller's exit code says why.
+TEST_F(InstalledQuendrel, QuietUninstallWhileItRunsChangesNothing) {
+  std::ofstream(kInstalled + "/README.txt") << kOlderReadme;
+  const Window window = StartInstalled();
+  ASSERT_NE(window, None) << program_->StandardError();
+  ASSERT_TRUE(windows_.RunQuietUninstallString());
+  ExpectWholeInstall(windows_, kFolder, kOlderReadme);
+  EXPECT_EQ(windows_.Run("wine '" + kInstalled + "/uninstall.exe' /S" + TestPrefix::LastArgument("_?=" + kFolder)),
+            kQuendrelRuns);
+  ExpectWholeInstall(windows_, kFolder, kOlderReadme);
+  PressKey(window, "Escape");
+  EXPECT_EQ(program_->WaitForExit(kPatience), 0) << "the uninstaller disturbed it";
+}
+
+// The setup, page by page, over the running program: at Install it asks to close it. Cancel
+// ends the setup with nothing changed; Retry, once the program is closed, installs.
+struct Answer {
+  const char* name;
+  bool closeFirst;  // the program, before the answer
+  const char* keys;
+};
+
+class SetupAsksWhileItRuns : public InstalledQuendrel, public testing::WithParamInterface<Answer> {};
+
+TEST_P(SetupAsksWhileItRuns, AndDoesAsTold) {
+  std::ofstream(kInstalled + "/README.txt") << kOlderReadme;
+  const Window window = StartInstalled();
+  ASSERT_NE(window, None) << program_->StandardError();
+  const std::unique_ptr<Program> setup = StartSetup();
+  GoThrough(kSetupWindows, kPagesBeforeInstalling);
+  const Window question = WaitForText(kSetupWindows, {kRunningQuestion});
+  ASSERT_NE(question, None) << "no question while Quendrel runs";
+  ExpectWholeInstall(windows_, kFolder, kOlderReadme);
+
+  if (GetParam().closeFirst) {
+    PressKey(window, "Escape");
+    EXPECT_EQ(program_->WaitForExit(kPatience), 0);
+  }
+  PressKey(question, GetParam().keys);
+  if (!GetParam().closeFirst) {
+    EXPECT_EQ(setup->WaitForExit(kPatience), kQuendrelRuns);
+    ExpectWholeInstall(windows_, kFolder, kOlderReadme);
+    PressKey(window, "Escape");
+    EXPECT_EQ(program_->WaitForExit(kPatience), 0) << "the setup disturbed it";
+    return;
+  }
+  GoThrough(kSetupWindows, kPagesAfterInstalling);
+  EXPECT_EQ(setup->WaitForExit(kPatience), 0);
+  ExpectWholeInstall(windows_, kFolder, Contents(kStaged + "/README.txt"));
+  const Window started = WaitForShown(IsMainWindow);
+  ASSERT_NE(started, None) << "Finish started no Quendrel";
+  PressKey(started, "Escape");
+  EXPECT_TRUE(PollUntil(kPatience, [&] { return Ended(); }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Setup, SetupAsksWhileItRuns,
+                         testing::Values(Answer{"Cancel", false, "Escape"}, Answer{"RetryOnceClosed", true, "Return"}),
+                         [](const testing::TestParamInfo<Answer>& info) { return std::string(info.param.name); });
+
+// The uninstaller, from Apps & features, over the running program: after its confirm page it
+// asks to close it, and Cancel leaves everything in place.
+TEST_F(InstalledQuendrel, TheUninstallerAsksWhileItRunsAndCancelChangesNothing) {
+  std::ofstream(kInstalled + "/README.txt") << kOlderReadme;
+  const Window window = StartInstalled();
+  ASSERT_NE(window, None) << program_->StandardError();
+  Program uninstaller(server_.Name(), WineEnvironment(kPrefix), {"wine"}, kInstalled + "/uninstall.exe");
+  GoThrough(kUninstallerWindows, {{{"Uninstall Quendrel", "Remove Quendrel from your computer."}, "alt+u"}});
+  const Window question = WaitForText(kUninstallerWindows, {kRunningQuestion});
+  ASSERT_NE(question, None) << "no question while Quendrel runs";
+  PressKey(question, "Escape");
+  EXPECT_TRUE(PollUntil(kPatience, [] { return !RunsInPrefix(kUninstallerCopy); })) << "the uninstaller stayed";
+  ExpectWholeInstall(windows_, kFolder, kOlderReadme);
+  PressKey(window, "Escape");
+  EXPECT_EQ(program_->WaitForExit(kPatience), 0) << "the uninstaller disturbed it";
 }
 
 }  // namespace
