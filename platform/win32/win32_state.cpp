@@ -6,6 +6,7 @@
 bool platformStart() {
   Win32State& win32 = platformState.win32;
   win32.instance = GetModuleHandleA(nullptr);
+  SetLastError(0);
   win32.windowClass = win32RegisterFormClass(win32.instance);
   if (win32.windowClass != 0) return true;
   // A program started from the desktop has nowhere else to say it.
