@@ -10,11 +10,11 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <string>
 #include <vector>
 
 #include "tests/support/core_font_text.h"
+#include "tests/support/ocr_words.h"
 #include "tests/support/program.h"
 #include "tests/support/table_case.h"
 #include "tests/support/x_fixture.h"
@@ -183,35 +183,6 @@ struct ContextFailure : TableCase {
 std::string Replaced(std::string text, const std::string& mark, const std::string& value) {
   for (size_t at; (at = text.find(mark)) != std::string::npos;) text.replace(at, mark.size(), value);
   return text;
-}
-
-// The words of a text as OCR reads them back reliably: runs of two letters or more. A digit,
-// a colon or a lone letter it misreads now and then; the text's exact form, display name and
-// code included, is checked where the error is raised (tests/platform/gl_context_test).
-std::vector<std::string> Words(const std::string& text) {
-  std::vector<std::string> words;
-  std::string word;
-  for (const char c : text + " ") {
-    if (std::isalpha(static_cast<unsigned char>(c))) {
-      word += c;
-      continue;
-    }
-    if (word.size() >= 2) words.push_back(word);
-    word.clear();
-  }
-  return words;
-}
-
-// Words that begin with first and hold the words of then in order, others between them allowed.
-MATCHER_P2(StartsWithThenHolds, first, then, "") {
-  if (arg.size() < first.size() || !std::equal(first.begin(), first.end(), arg.begin())) return false;
-  auto at = arg.begin() + first.size();
-  for (const std::string& word : then) {
-    at = std::find(at, arg.end(), word);
-    if (at == arg.end()) return false;
-    ++at;
-  }
-  return true;
 }
 
 class FailedContext : public RealWindow, public testing::WithParamInterface<ContextFailure> {

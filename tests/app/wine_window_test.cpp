@@ -10,7 +10,9 @@
 #include <algorithm>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "tests/support/ocr_words.h"
 #include "tests/support/table_case.h"
 #include "tests/support/wine_fixture.h"
 #include "tests/support/x_tools.h"
@@ -50,7 +52,10 @@ class WineWindow : public OnWineDesktop {
     OnWineDesktop::SetUp();
   }
 
-  void Start() { OnWineDesktop::Start(kWindowsBuild + "/quendrel.exe"); }
+  // With the prefix's environment and then the entries given.
+  void Start(const std::vector<std::string>& environment = {}) {
+    OnWineDesktop::Start(kWindowsBuild + "/quendrel.exe", {}, environment);
+  }
 };
 
 TEST_F(WineWindow, OpensCaptionedAtItsPlaceWithItsOuterSize) {
@@ -110,35 +115,77 @@ INSTANTIATE_TEST_SUITE_P(Program, CloseRoads,
                                          CloseRoad{"AltF4", "xdotool key alt+F4"}),
                          CaseName);
 
-class WithoutGlx : public WineWindow {
- protected:
-  WithoutGlx() : WineWindow({.serverArguments = {"-extension", "GLX"}}) {}
+// A start-up that fails: one error box that names the cause, then the plain window, which
+// still closes.
+struct FailedStart : TableCase {
+  XServerOptions server;
+  std::vector<std::string> disabledDlls;  // their LoadLibrary fails
+  // What the box says, as OCR reads it reliably: runs of words it holds, in this order.
+  std::vector<const char*> message;
+  bool contextMade;                        // the window then has its GL surface, never drawn into
 };
 
-// No pixel format: one error box, then the plain window, which still closes.
-TEST_F(WithoutGlx, ShowsOneErrorBoxThenAWindowThatStillCloses) {
-  Start();
+class FailingStart : public WineWindow, public testing::WithParamInterface<FailedStart> {
+ protected:
+  FailingStart() : WineWindow(GetParam().server) {}
+};
+
+TEST_P(FailingStart, ShowsOneErrorBoxNamingTheCauseThenAWindowThatStillCloses) {
+  const std::vector<std::string>& disabled = GetParam().disabledDlls;
+  Start(disabled.empty() ? std::vector<std::string>{} : std::vector<std::string>{WineDllOverrides(disabled)});
   const Window box = WaitForShown(IsBox);
   ASSERT_NE(box, None) << program_->StandardError();
   EXPECT_EQ(WindowName(server_.Name(), box), "Quendrel");
-  shots_.Keep("box", Capture(observer_, box));
+  // Read once the box is painted; what it says first is all there is to read.
+  std::string text;
+  std::vector<std::vector<std::string>> expected;
+  for (const char* run : GetParam().message) expected.push_back(Words(run));
+  PollUntil(kPatience, [&] {
+    text = ReadTextBlock(shots_.Keep("box", Capture(observer_, box)));
+    return testing::Matches(HoldsRunsInOrder(expected))(Words(text));
+  });
+  EXPECT_THAT(Words(text), HoldsRunsInOrder(expected)) << text;
   PressKey(box, "Return");
 
   const Window window = WaitForShown(IsMainWindow);
   ASSERT_NE(window, None) << "no window, or a second box";
-  EXPECT_EQ(DrawingSurface(observer_, window), None);
-  // Below the caption only the background shows: not even the black of a cleared picture. A
-  // window Wine has not painted yet is black too, so this waits for its paint.
-  Image shot;
-  const auto noBlack = [&] {
-    shot = Capture(observer_, window);
-    const Image lower = Crop(shot, 0, shot.height / 5, shot.width, shot.height);
-    return lower.height > 0 && std::count(lower.pixels.begin(), lower.pixels.end(), 0x000000u) == 0;
-  };
-  EXPECT_TRUE(PollUntil(kPatience, noBlack)) << "black below the caption";
-  shots_.Keep("window", shot);
+  if (!GetParam().contextMade) {
+    EXPECT_EQ(DrawingSurface(observer_, window), None);
+    // Below the caption only the background shows: not even the black of a cleared picture. A
+    // window Wine has not painted yet is black too, so this waits for its paint.
+    Image shot;
+    const auto noBlack = [&] {
+      shot = Capture(observer_, window);
+      const Image lower = Crop(shot, 0, shot.height / 5, shot.width, shot.height);
+      return lower.height > 0 && std::count(lower.pixels.begin(), lower.pixels.end(), 0x000000u) == 0;
+    };
+    EXPECT_TRUE(PollUntil(kPatience, noBlack)) << "black below the caption";
+    shots_.Keep("window", shot);
+  }
   PressKey(window, "Escape");
   EXPECT_EQ(program_->WaitForExit(kPatience), 0) << program_->StandardError();
 }
+
+// ChoosePixelFormat fails there without setting the last error: code 0, never an earlier one.
+// OCR reads the first "OpenGL" of the library's box as "Opens": that word is left out.
+INSTANTIATE_TEST_SUITE_P(
+    Program, FailingStart,
+    testing::Values(FailedStart{"WithoutGlx",
+                                {.serverArguments = {"-extension", "GLX"}},
+                                {},
+                                {"A call to an OS function failed\nNo OpenGL context could be made: no pixel format "
+                                 "fits the request (RGBA, 32 colour bits, 24 depth bits, drawable in a window)."},
+                                false},
+                    FailedStart{"WithoutOpenGl32",
+                                {},
+                                {"opengl32"},
+                                {"System Error. Code: 126.", "library OpenGL32.dll could not be loaded"},
+                                false},
+                    FailedStart{"WithoutGlu32",
+                                {},
+                                {"glu32"},
+                                {"System Error. Code: 126.\nThe GLU library GLU32.dll could not be loaded"},
+                                true}),
+    CaseName);
 
 }  // namespace
