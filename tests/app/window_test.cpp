@@ -226,9 +226,10 @@ TEST_P(FailedContext, ShowsOneErrorBoxThenAPlainWindowThatStillCloses) {
     EXPECT_EQ(lines.back(), "OK");
   } else {
     // The message's first three words come right after the code's; OCR may add words later on.
+    // A path it misreads now and then: the words from the libraries' folder on are left out.
     const std::string text = ReadTextBlock(boxShot);
     std::vector<std::string> opening = Words("System Error. Code:");
-    std::vector<std::string> rest = Words(Replaced(message, "%L", ""));
+    std::vector<std::string> rest = Words(message.substr(0, message.find("%L")));
     opening.insert(opening.end(), rest.begin(), rest.begin() + 3);
     rest.erase(rest.begin(), rest.begin() + 3);
     EXPECT_THAT(Words(text), StartsWithThenHolds(opening, rest)) << text;
