@@ -58,7 +58,7 @@ void TGLForm::FormKeyPress(TObject*, char& Key) {
   if (Key == kEscape) Close();
 }
 
-void TGLForm::BuildFont(const char* faceName) { FontBase = BuildGlyphLists(DC, faceName); }
+void TGLForm::BuildFont(const char* faceName) { FontBase = BuildGlyphLists(DC, faceName, Dpi()); }
 
 void TGLForm::PrintText(int32_t x, int32_t y, const std::string& text) { DrawTextAt(FontBase, x, y, text); }
 

@@ -20,9 +20,18 @@ using TNotifyEvent = std::function<void(TObject* sender)>;
 using TKeyPressEvent = std::function<void(TObject* sender, char& key)>;
 using TIdleEvent = std::function<void(TObject* sender, bool& done)>;
 
+// The program states its sizes in pixels at the system's 100 %, 96 DPI. On a screen of
+// another DPI they scale with it.
+constexpr int32_t kDefaultDpi = 96;
+// A size stated at 96 DPI, at dpi: rounded to the nearest pixel, halves away from zero.
+constexpr int32_t ScaledToDpi(int32_t pixels, int32_t dpi) {
+  const int64_t scaled = int64_t(pixels) * dpi;
+  return int32_t((scaled + (scaled < 0 ? -kDefaultDpi / 2 : kDefaultDpi / 2)) / kDefaultDpi);
+}
+
 struct WindowSettings {
-  int left, top;      // outer frame position on the screen
-  int width, height;  // outer size, frame included
+  int left, top;      // outer frame position on the screen, at 96 DPI
+  int width, height;  // outer size, frame included, at 96 DPI
   std::string caption;
 };
 
@@ -35,6 +44,9 @@ class TForm : public TObject {
   HWND Handle();
   int32_t ClientWidth() const;
   int32_t ClientHeight() const;
+  // The DPI of the screen the window is on: kDefaultDpi at 100 %. The window takes its stored
+  // place and size at it, and follows a move to a screen of another DPI.
+  int32_t Dpi() const;
   // The close request. The program's one form is its main form, so closing it ends the
   // application's message loop.
   void Close();

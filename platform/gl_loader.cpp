@@ -71,15 +71,27 @@ HGLRC CreateGLContext(HDC dc, TRCOptions options, int32_t colorBits, int32_t dep
   request.cAuxBuffers = static_cast<BYTE>(auxBuffers);
   request.iLayerType = static_cast<BYTE>(layer);
 
+  // Every call whose failure is reported starts from a clear last error: a failure that
+  // records no code then reads as code 0 with the cause, never as a code an earlier call left.
+  SetLastError(0);
   if (GetObjectType(dc) == 0) platformRaiseContextFailure("the device context is not valid");
   request.dwFlags |= PFD_DRAW_TO_WINDOW;
 
+  // Without the OpenGL library no pixel format can be chosen either: say what is missing.
+  const LoadedLibrary& library = platformState.glLibrary;
+  if (!library.loadError.empty()) RaiseOSError(library.errorCode, library.loadError);
+  if (gl.wglCreateLayerContext == nullptr)
+    RaiseOSError(platformMissingEntryPointError, "These OpenGL entry points are missing: wglCreateLayerContext.");
+
+  SetLastError(0);
   const int format = ChoosePixelFormat(dc, &request);
   if (format == 0) platformRaiseContextFailure("no pixel format fits the request (" + Describe(request) + ")");
-  if (format != GetPixelFormat(dc) && !SetPixelFormat(dc, format, &request))
-    platformRaiseContextFailure("the window could not take pixel format " + std::to_string(format));
-  const LoadedLibrary& library = platformState.glLibrary;
-  if (gl.wglCreateLayerContext == nullptr) RaiseOSError(library.errorCode, library.loadError);
+  if (format != GetPixelFormat(dc)) {
+    SetLastError(0);
+    if (!SetPixelFormat(dc, format, &request))
+      platformRaiseContextFailure("the window could not take pixel format " + std::to_string(format));
+  }
+  SetLastError(0);
   HGLRC context = gl.wglCreateLayerContext(dc, layer);
   if (context == nullptr) platformRaiseContextFailure("the OpenGL driver is missing or refused it");
   return context;
@@ -88,6 +100,7 @@ HGLRC CreateGLContext(HDC dc, TRCOptions options, int32_t colorBits, int32_t dep
 void ActivateGLContext(HDC dc, HGLRC rc) {
   Assert(dc != nullptr, "DC must not be 0");
   Assert(rc != nullptr, "RC must not be 0");
+  SetLastError(0);
   if (!gl.wglMakeCurrent(dc, rc))
     platformRaiseContextFailure("the OpenGL driver refused to make it current on the window");
   Resolve(platformState.glLibrary, kGlEntryPoints);

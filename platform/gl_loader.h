@@ -24,7 +24,8 @@ bool LoadGLLibraries(const char* glLibraryName, const char* gluLibraryName);
 
 // Raises the operating-system error when dc is not a device context, when no pixel format
 // fits, when the format cannot be set, or when no context is made; the message says in the
-// program's words why no context could be made. The context is not current.
+// program's words why no context could be made. When the OpenGL library did not load, the
+// error is its load error, naming it. The context is not current.
 HGLRC CreateGLContext(HDC dc, TRCOptions options, int32_t colorBits, int32_t depthBits, int32_t stencilBits,
                       int32_t accumBits, int32_t auxBuffers, int32_t layer);
 // Asserts "DC must not be 0", then "RC must not be 0"; makes rc current and resolves the

@@ -20,5 +20,6 @@ extern const uint32_t platformMissingEntryPointError;
 void platformResolveContextEntryPoints(const LoadedLibrary& glLibrary);
 
 // Raises the operating-system error of a failed step of context creation. cause says in the
-// program's words why no context could be made, for a system whose own text does not.
+// program's words why no context could be made, for a system whose own text does not; a step
+// that failed without setting the last error gets the code-0 text and the cause.
 [[noreturn]] void platformRaiseContextFailure(const std::string& cause);

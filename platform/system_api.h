@@ -109,6 +109,9 @@ BOOL DeleteObject(HGDIOBJ object);
 
 // The last failure a stand-in recorded; a success leaves it alone.
 DWORD GetLastError();
+// Replaces that record with the code and no text. The program sets 0 before a call whose
+// failure it reports, so a failure that records nothing reads as code 0, not as an older one.
+void SetLastError(DWORD code);
 
 // Wrapping 32-bit millisecond counts of the monotonic clock (platform/posix/clock.cpp).
 DWORD GetTickCount();

@@ -1,13 +1,14 @@
 #include "render/text_overlay.h"
 
+#include "platform/forms.h"
 #include "platform/gl_api.h"
 #include "platform/locale_settings.h"
 #include "platform/system_api.h"
 #include "render/number_format.h"
 
-uint32_t BuildGlyphLists(HDC dc, const char* faceName) {
+uint32_t BuildGlyphLists(HDC dc, const char* faceName, int32_t dpi) {
   const uint32_t fontBase = gl.glGenLists(256);
-  const HFONT font = CreateFontA(12, 0, 0, 0, FW_MEDIUM, 0, 0, 0, ANSI_CHARSET, OUT_TT_PRECIS, CLIP_DEFAULT_PRECIS,
+  const HFONT font = CreateFontA(ScaledToDpi(12, dpi), 0, 0, 0, FW_MEDIUM, 0, 0, 0, ANSI_CHARSET, OUT_TT_PRECIS, CLIP_DEFAULT_PRECIS,
                                  ANTIALIASED_QUALITY, DEFAULT_PITCH | FF_DONTCARE, faceName);
   SelectObject(dc, font);
   gl.wglUseFontBitmapsA(dc, 0, 256, fontBase);

@@ -8,8 +8,8 @@
 #include "platform/system_api.h"
 
 // Makes 256 glyph lists, one per 8-bit character code, from the face at a 12-pixel cell
-// through dc; returns the first list.
-uint32_t BuildGlyphLists(HDC dc, const char* faceName);
+// through dc, 12 pixels at 96 DPI and scaled to dpi; returns the first list.
+uint32_t BuildGlyphLists(HDC dc, const char* faceName, int32_t dpi);
 // Draws text through the lists from fontBase with its baseline starting at raster position
 // (x, y); the list base is restored afterwards.
 void DrawTextAt(uint32_t fontBase, int32_t x, int32_t y, const std::string& text);

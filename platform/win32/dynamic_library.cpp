@@ -7,6 +7,7 @@ const uint32_t platformMissingEntryPointError = ERROR_PROC_NOT_FOUND;
 void platformLoadModule(LoadedLibrary& library, const char* name, const char* kind) {
   library = LoadedLibrary{};
   library.name = name;
+  SetLastError(0);
   library.handle = reinterpret_cast<void*>(LoadLibraryA(name));
   if (library.handle != nullptr) return;
   library.errorCode = GetLastError();

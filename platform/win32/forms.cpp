@@ -31,9 +31,26 @@ struct FormsBackend {
         case WM_CLOSE:  // the close box, Alt+F4 and the system menu's Close
           form->Close();
           return 0;
+        case WM_DPICHANGED: {  // on a screen of another DPI: the system suggests the place and size
+          const RECT& suggested = *reinterpret_cast<const RECT*>(lParam);
+          SetWindowPos(window, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                       suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+          return 0;
+        }
       }
     }
     return DefWindowProcA(window, message, wParam, lParam);
+  }
+
+  // The window's own DPI where the system gives it; otherwise the system's, which older
+  // Windows give every window of a program aware of DPI.
+  static int32_t WindowDpi(HWND window) {
+    if (window != nullptr && platformState.win32.dpiForWindow != nullptr)
+      return static_cast<int32_t>(platformState.win32.dpiForWindow(window));
+    const HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    return dpi > 0 ? dpi : kDefaultDpi;
   }
 
   // The client area's size, as it would be restored when the window is minimised.
@@ -79,12 +96,19 @@ HWND TForm::Handle() {
   window_ = CreateWindowExA(0, MAKEINTATOM(platformState.win32.windowClass), settings_.caption.c_str(), kFormStyle,
                             settings_.left, settings_.top, settings_.width, settings_.height, nullptr, nullptr,
                             platformState.win32.instance, nullptr);
-  if (window_ != nullptr) SetWindowLongPtrA(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  if (window_ == nullptr) return window_;
+  SetWindowLongPtrA(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  // The stored place and size are at 96 DPI: the still hidden window takes them at its own.
+  if (const int32_t dpi = Dpi(); dpi != kDefaultDpi)
+    SetWindowPos(window_, nullptr, ScaledToDpi(settings_.left, dpi), ScaledToDpi(settings_.top, dpi),
+                 ScaledToDpi(settings_.width, dpi), ScaledToDpi(settings_.height, dpi),
+                 SWP_NOZORDER | SWP_NOACTIVATE);
   return window_;
 }
 
 int32_t TForm::ClientWidth() const { return window_ ? FormsBackend::ClientSize(window_).cx : settings_.width; }
 int32_t TForm::ClientHeight() const { return window_ ? FormsBackend::ClientSize(window_).cy : settings_.height; }
+int32_t TForm::Dpi() const { return FormsBackend::WindowDpi(window_); }
 
 void TForm::Close() { Application->Terminate(); }
 

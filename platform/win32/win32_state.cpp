@@ -6,6 +6,9 @@
 bool platformStart() {
   Win32State& win32 = platformState.win32;
   win32.instance = GetModuleHandleA(nullptr);
+  win32.dpiForWindow = reinterpret_cast<UINT(WINAPI*)(HWND)>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("user32.dll"), "GetDpiForWindow")));
+  SetLastError(0);
   win32.windowClass = win32RegisterFormClass(win32.instance);
   if (win32.windowClass != 0) return true;
   // A program started from the desktop has nowhere else to say it.

@@ -28,6 +28,8 @@ HWND TForm::Handle() {
 
 int32_t TForm::ClientWidth() const { return window_ ? window_->clientWidth : settings_.width; }
 int32_t TForm::ClientHeight() const { return window_ ? window_->clientHeight : settings_.height; }
+// X has no DPI of its own to scale by: sizes stay as stated.
+int32_t TForm::Dpi() const { return kDefaultDpi; }
 
 void TForm::Close() { Application->Terminate(); }
 

@@ -45,12 +45,23 @@ void platformResolveContextEntryPoints(const LoadedLibrary& glLibrary) {
   gl.wglUseFontBitmapsA = loaded ? wglUseFontBitmapsA : nullptr;
 }
 
-// The stand-ins have already recorded why, naming the display, in the program's words.
-void platformRaiseContextFailure(const std::string&) { RaiseLastOSError(); }
+namespace {
+std::string ContextFailureText(Display* display, const std::string& cause) {
+  return std::string("No OpenGL context could be made on the X display ") + DisplayString(display) + ": " + cause +
+         ".";
+}
+}  // namespace
+
+// The stand-ins record why, naming the display, in the program's words. One that failed
+// without a record leaves code 0: then the cause is given here.
+void platformRaiseContextFailure(const std::string& cause) {
+  const X11State& x11 = platformState.x11;
+  if (x11.lastErrorCode != 0 || x11.display == nullptr) RaiseLastOSError();
+  RaiseOSError(0, ContextFailureText(x11.display, cause));
+}
 
 void x11SetContextFailure(uint32_t code, Display* display, const std::string& cause, const std::string& detail) {
-  std::string text = std::string("No OpenGL context could be made on the X display ") + DisplayString(display) +
-                     ": " + cause + ".";
+  std::string text = ContextFailureText(display, cause);
   if (!detail.empty()) text += "\n" + detail;
   x11SetError(code, text);
 }

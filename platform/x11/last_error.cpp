@@ -15,6 +15,8 @@ const std::string& x11ErrorText() { return platformState.x11.lastErrorText; }
 
 DWORD GetLastError() { return platformState.x11.lastErrorCode; }
 
+void SetLastError(DWORD code) { x11SetError(code, ""); }
+
 // A record without a code says nothing about the call that failed.
 void RaiseLastOSError() {
   const X11State& x11 = platformState.x11;

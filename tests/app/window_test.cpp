@@ -10,11 +10,11 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <string>
 #include <vector>
 
 #include "tests/support/core_font_text.h"
+#include "tests/support/ocr_words.h"
 #include "tests/support/program.h"
 #include "tests/support/table_case.h"
 #include "tests/support/x_fixture.h"
@@ -172,47 +172,44 @@ TEST(UnreachableDisplay, ThatRefusesUsIsReportedOnStandardErrorWithExitCodeOne) 
 struct ContextFailure : TableCase {
   XServerOptions server;
   std::vector<std::string> environment;
-  const char* cause;  // as the box gives it
+  // The box's line after the code's: %D stands for the display's name, %L for the folder of
+  // the libraries that do not load.
+  const char* message;
+  // Libraries that do not load: empty files of theirs come first on the library path.
+  std::vector<std::string> unloadable = {};
   bool noFontInstalled = false;  // the box draws in the server's own "fixed", which reads back exactly
 };
 
-// The words of a text as OCR reads them back reliably: runs of two letters or more. A digit,
-// a colon or a lone letter it misreads now and then; the text's exact form, display name and
-// code included, is checked where the error is raised (tests/platform/gl_context_test).
-std::vector<std::string> Words(const std::string& text) {
-  std::vector<std::string> words;
-  std::string word;
-  for (const char c : text + " ") {
-    if (std::isalpha(static_cast<unsigned char>(c))) {
-      word += c;
-      continue;
-    }
-    if (word.size() >= 2) words.push_back(word);
-    word.clear();
-  }
-  return words;
-}
-
-// Words that begin with first and hold the words of then in order, others between them allowed.
-MATCHER_P2(StartsWithThenHolds, first, then, "") {
-  if (arg.size() < first.size() || !std::equal(first.begin(), first.end(), arg.begin())) return false;
-  auto at = arg.begin() + first.size();
-  for (const std::string& word : then) {
-    at = std::find(at, arg.end(), word);
-    if (at == arg.end()) return false;
-    ++at;
-  }
-  return true;
+std::string Replaced(std::string text, const std::string& mark, const std::string& value) {
+  for (size_t at; (at = text.find(mark)) != std::string::npos;) text.replace(at, mark.size(), value);
+  return text;
 }
 
 class FailedContext : public RealWindow, public testing::WithParamInterface<ContextFailure> {
  protected:
   FailedContext() : RealWindow(GetParam().server) {}
+
+  void SetUp() override {
+    RealWindow::SetUp();
+    char folder[] = "/tmp/quendrel-unloadable-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    libraries_ = folder;
+    for (const std::string& library : GetParam().unloadable) close(creat((libraries_ + "/" + library).c_str(), 0644));
+  }
+  void TearDown() override {
+    for (const std::string& library : GetParam().unloadable) unlink((libraries_ + "/" + library).c_str());
+    rmdir(libraries_.c_str());
+    RealWindow::TearDown();
+  }
+
+  std::string libraries_;
 };
 
 // A second box would hold up the start or the loop, so the window would not open or not close.
 TEST_P(FailedContext, ShowsOneErrorBoxThenAPlainWindowThatStillCloses) {
-  program_ = std::make_unique<Program>(server_.Name(), GetParam().environment);
+  std::vector<std::string> environment = GetParam().environment;
+  if (!GetParam().unloadable.empty()) environment.push_back("LD_LIBRARY_PATH=" + libraries_);
+  program_ = std::make_unique<Program>(server_.Name(), environment);
   const Window box = WaitForWindow(observer_, "QuendrelError", kPatience);
   ASSERT_NE(box, None) << program_->StandardError();
   EXPECT_TRUE(FindWindows(observer_, "Quendrel").empty()) << "the window opens only once the box is dismissed";
@@ -220,19 +217,22 @@ TEST_P(FailedContext, ShowsOneErrorBoxThenAPlainWindowThatStillCloses) {
   // The operating-system error's code line, then the program's own words, whatever X said.
   ASSERT_TRUE(WaitForFocus(observer_, box, kPatience));
   const Image& boxShot = shots_.Keep("box", Capture(observer_, box));
+  const std::string message = Replaced(GetParam().message, "%D", server_.Name());
   if (GetParam().noFontInstalled) {
     const std::vector<std::string> lines = ReadCoreFontText(observer_, "fixed", boxShot);
     ASSERT_GE(lines.size(), 3u) << testing::PrintToString(lines);
     EXPECT_THAT(lines[0], MatchesRegex("System Error\\. Code: [0-9]+\\."));
-    EXPECT_EQ(lines[1], "No OpenGL context could be made on the X display " + server_.Name() + ": " +
-                            GetParam().cause + ".");
+    EXPECT_EQ(lines[1], Replaced(message, "%L", libraries_));
     EXPECT_EQ(lines.back(), "OK");
   } else {
+    // The message's first three words come right after the code's; OCR may add words later on.
+    // A path it misreads now and then: the words from the libraries' folder on are left out.
     const std::string text = ReadTextBlock(boxShot);
-    EXPECT_THAT(Words(text), StartsWithThenHolds(Words("System Error. Code:"),
-                                                 Words("No OpenGL context could be made on the X display: " +
-                                                       std::string(GetParam().cause))))
-        << text;
+    std::vector<std::string> opening = Words("System Error. Code:");
+    std::vector<std::string> rest = Words(message.substr(0, message.find("%L")));
+    opening.insert(opening.end(), rest.begin(), rest.begin() + 3);
+    rest.erase(rest.begin(), rest.begin() + 3);
+    EXPECT_THAT(Words(text), StartsWithThenHolds(opening, rest)) << text;
   }
 
   Run("xdotool key Return");
@@ -250,17 +250,37 @@ TEST_P(FailedContext, ShowsOneErrorBoxThenAPlainWindowThatStillCloses) {
       << program_->StandardError() << FindWindows(observer_, "QuendrelError").size() << " error boxes showing";
 }
 
+constexpr const char* kRefusedByDriver =
+    "No OpenGL context could be made on the X display %D: the OpenGL driver is missing or refused it.";
+constexpr const char* kNoGlx = "No OpenGL context could be made on the X display %D: the display has no GLX extension.";
+constexpr const char* kNoOpenGlLibrary = "The OpenGL library libGL.so.1 could not be loaded: %L/libGL.so.1: file too short";
+constexpr const char* kNoGluLibrary = "The GLU library libGLU.so.1 could not be loaded: %L/libGLU.so.1: file too short";
+
 INSTANTIATE_TEST_SUITE_P(
     Program, FailedContext,
-    testing::Values(ContextFailure{"NoGlxExtension", {.serverArguments = {"-extension", "GLX"}}, {},
-                                   "the display has no GLX extension"},
-                    ContextFailure{"EightBitScreen", {.depth = 8}, {}, "the display has no GLX extension"},
-                    ContextFailure{"NoDriver", {}, kNoDriver, "the OpenGL driver is missing or refused it"},
+    testing::Values(ContextFailure{"NoGlxExtension", {.serverArguments = {"-extension", "GLX"}}, {}, kNoGlx},
+                    ContextFailure{"EightBitScreen", {.depth = 8}, {}, kNoGlx},
+                    ContextFailure{"NoDriver", {}, kNoDriver, kRefusedByDriver},
                     ContextFailure{"NoDriverNoFontInstalled",
                                    {},
                                    {"LIBGL_DRIVERS_PATH=/nonexistent", "LIBGL_ALWAYS_SOFTWARE=1",
                                     "FONTCONFIG_FILE=" QUENDREL_NO_FONTS_CONFIG},
-                                   "the OpenGL driver is missing or refused it",
+                                   kRefusedByDriver,
+                                   {},
+                                   true},
+                    ContextFailure{"NoOpenGlLibrary", {}, {}, kNoOpenGlLibrary, {"libGL.so.1"}},
+                    ContextFailure{"NoOpenGlLibraryNoFontInstalled",
+                                   {},
+                                   {"FONTCONFIG_FILE=" QUENDREL_NO_FONTS_CONFIG},
+                                   kNoOpenGlLibrary,
+                                   {"libGL.so.1"},
+                                   true},
+                    ContextFailure{"NoGluLibrary", {}, {}, kNoGluLibrary, {"libGLU.so.1"}},
+                    ContextFailure{"NoGluLibraryNoFontInstalled",
+                                   {},
+                                   {"FONTCONFIG_FILE=" QUENDREL_NO_FONTS_CONFIG},
+                                   kNoGluLibrary,
+                                   {"libGLU.so.1"},
                                    true}),
     CaseName);
 

@@ -8,9 +8,15 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <optional>
+#include <regex>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "platform/forms.h"
+#include "tests/support/bitmap_text.h"
+#include "tests/support/ocr_words.h"
 #include "tests/support/table_case.h"
 #include "tests/support/wine_fixture.h"
 #include "tests/support/x_tools.h"
@@ -18,6 +24,16 @@
 namespace {
 
 const std::string kWindowsBuild = QUENDREL_WINDOWS_BUILD;
+const std::string kPrefix = kWindowsBuild + "/wine-prefix";
+
+// The readout: a baseline at (5, 15) in a 640 by 480 space from the top-left corner, stretched
+// over the window, in a 12-pixel font at 96 DPI; what it can hold, with a full stop as the
+// decimal separator of the prefix's locale.
+constexpr const char* kReadoutCharacters = "0123456789.fps ";
+constexpr int kReadoutCellHeight = 12;
+// The timer lets a frame through at most every 15 ms, so an interval of E >= 500 ms holds at
+// most E / 15 + 1 frames: no readout can honestly exceed 1000/15 + 1000/500 fps.
+constexpr double kCap = 1000.0 / 15.0 + 1000.0 / 500.0;
 
 bool Exists(const std::string& path) {
   struct stat info;
@@ -39,10 +55,11 @@ int WhitePixels(const Image& image) {
   return static_cast<int>(std::count(image.pixels.begin(), image.pixels.end(), 0xFFFFFFu));
 }
 
-// The build's own quendrel.exe, in the build's prefix.
+// The build's own quendrel.exe, in the build's prefix unless another is given.
 class WineWindow : public OnWineDesktop {
  protected:
-  explicit WineWindow(XServerOptions options = {}) : OnWineDesktop(kWindowsBuild + "/wine-prefix", options) {}
+  explicit WineWindow(XServerOptions options = {}, const std::string& prefix = kPrefix)
+      : OnWineDesktop(prefix, options) {}
 
   void SetUp() override {
     ASSERT_TRUE(Exists(kWindowsBuild + "/quendrel.exe") && Exists(prefix_))
@@ -50,8 +67,56 @@ class WineWindow : public OnWineDesktop {
     OnWineDesktop::SetUp();
   }
 
-  void Start() { OnWineDesktop::Start(kWindowsBuild + "/quendrel.exe"); }
+  // With the prefix's environment and then the entries given.
+  void Start(const std::vector<std::string>& environment = {}) {
+    OnWineDesktop::Start(kWindowsBuild + "/quendrel.exe", {}, environment);
+  }
+
+  // A Windows program of the build run to its end on the test's display; its exit status and
+  // what it printed. Wine runs already, so the output can be read.
+  CommandResult RunToEnd(const std::string& program, const std::string& arguments = "") {
+    return Shell(WithWineEnvironment(prefix_, "env DISPLAY=" + server_.Name() + " wine '" + kWindowsBuild + "/" +
+                                                  program + "' " + arguments + " 2>&1"));
+  }
+
+  // The glyphs Windows' own wglUseFontBitmapsA builds the readout's lists from, in this prefix,
+  // for a cell of cellHeight pixels.
+  std::optional<GlyphBitmaps> ReadoutGlyphs(int cellHeight) {
+    const CommandResult printed = RunToEnd("print_glyphs.exe", std::to_string(cellHeight) + " 500 'MS Sans Serif'");
+    std::string error;
+    std::optional<GlyphBitmaps> glyphs = printed.status == 0 ? ParseGlyphs(printed.output, error) : std::nullopt;
+    EXPECT_TRUE(glyphs.has_value()) << "print_glyphs.exe exited with " << printed.status << ": " << error
+                                    << printed.output.substr(0, 500);
+    return glyphs;
+  }
+
+  // The readout's text as the drawing surface shows it, read glyph by glyph, once it reads:
+  // a falling cube may cross it at first. The picture it was read from is kept in shot.
+  TextReading ReadReadout(Window window, const GlyphBitmaps& glyphs, int dpi, Image& shot) {
+    TextReading reading{"", "no drawing surface"};
+    PollUntil(kPatience, [&] {
+      const Window surface = DrawingSurface(observer_, window);
+      if (surface == None) return false;
+      shot = shots_.Keep("readout", Capture(observer_, surface));
+      if (shot.width == 0) return false;
+      reading = ReadBitmapText(shot, glyphs, kReadoutCharacters, 5.0 / 640 * shot.width,
+                               (1 - 15.0 / 480) * shot.height, ReadoutArea(dpi));
+      return reading.error.empty();
+    });
+    return reading;
+  }
+
+  static Area ReadoutArea(int dpi) { return {0, 0, ScaledToDpi(160, dpi), ScaledToDpi(24, dpi)}; }
 };
+
+// A frame rate as the readout shows it under Wine: the number, then "fps" with no space
+// between. Wine builds the space's list with a glBitmap of no image, which Mesa leaves out
+// of a display list, advance and all (docs/ARCHITECTURE.md has the evidence).
+std::optional<double> RateShownUnderWine(const std::string& text) {
+  std::smatch match;
+  if (!std::regex_match(text, match, std::regex("([0-9]+(\\.[0-9]+)?)fps"))) return std::nullopt;
+  return std::stod(match[1].str());
+}
 
 TEST_F(WineWindow, OpensCaptionedAtItsPlaceWithItsOuterSize) {
   Start();
@@ -84,6 +149,32 @@ TEST_F(WineWindow, DrawsWhiteOutlinesOnBlackAndAReadout) {
   EXPECT_EQ(program_->WaitForExit(kPatience), 0) << program_->StandardError();
 }
 
+// Read exactly, with the glyphs of the system's font: a rate, and as the platform draws it.
+TEST_F(WineWindow, ShowsTheFrameRateInTheReadout) {
+  const std::optional<GlyphBitmaps> glyphs = ReadoutGlyphs(kReadoutCellHeight);
+  ASSERT_TRUE(glyphs.has_value());
+  Start();
+  const Window window = WaitForShown(IsMainWindow);
+  ASSERT_NE(window, None) << program_->StandardError();
+  Image shot;
+  const TextReading reading = ReadReadout(window, *glyphs, kDefaultDpi, shot);
+  ASSERT_EQ(reading.error, "") << "the readout does not read in the system's font";
+  const std::optional<double> rate = RateShownUnderWine(reading.text);
+  ASSERT_TRUE(rate.has_value()) << "not a rate: \"" << reading.text << "\"";
+  EXPECT_GE(*rate, 0) << reading.text;
+  EXPECT_LE(*rate, kCap) << reading.text;
+  PressKey(window, "Escape");
+  EXPECT_EQ(program_->WaitForExit(kPatience), 0) << program_->StandardError();
+}
+
+// The window framework on Windows in the process, where a test needs a window system: its own
+// tests, built for Windows, run here on the test's display.
+TEST_F(WineWindow, FrameworkTestsPassInTheProcess) {
+  const CommandResult run = RunToEnd("win32_forms_test.exe");
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_THAT(run.output, testing::HasSubstr("[  PASSED  ]")) << run.output;
+}
+
 struct CloseRoad : TableCase {
   const char* command;  // %W stands for the window id, %X and %Y for the close box's place
 };
@@ -110,35 +201,157 @@ INSTANTIATE_TEST_SUITE_P(Program, CloseRoads,
                                          CloseRoad{"AltF4", "xdotool key alt+F4"}),
                          CaseName);
 
-class WithoutGlx : public WineWindow {
- protected:
-  WithoutGlx() : WineWindow({.serverArguments = {"-extension", "GLX"}}) {}
+// A start-up that fails: one error box that names the cause, then the plain window, which
+// still closes.
+struct FailedStart : TableCase {
+  XServerOptions server;
+  std::vector<std::string> disabledDlls;  // their LoadLibrary fails
+  // What the box says, as OCR reads it reliably: runs of words it holds, in this order.
+  std::vector<const char*> message;
+  bool contextMade;                        // the window then has its GL surface, never drawn into
 };
 
-// No pixel format: one error box, then the plain window, which still closes.
-TEST_F(WithoutGlx, ShowsOneErrorBoxThenAWindowThatStillCloses) {
-  Start();
+class FailingStart : public WineWindow, public testing::WithParamInterface<FailedStart> {
+ protected:
+  FailingStart() : WineWindow(GetParam().server) {}
+};
+
+TEST_P(FailingStart, ShowsOneErrorBoxNamingTheCauseThenAWindowThatStillCloses) {
+  const std::vector<std::string>& disabled = GetParam().disabledDlls;
+  Start(disabled.empty() ? std::vector<std::string>{} : std::vector<std::string>{WineDllOverrides(disabled)});
   const Window box = WaitForShown(IsBox);
   ASSERT_NE(box, None) << program_->StandardError();
   EXPECT_EQ(WindowName(server_.Name(), box), "Quendrel");
-  shots_.Keep("box", Capture(observer_, box));
+  // Read once the box is painted; what it says first is all there is to read.
+  std::string text;
+  std::vector<std::vector<std::string>> expected;
+  for (const char* run : GetParam().message) expected.push_back(Words(run));
+  PollUntil(kPatience, [&] {
+    text = ReadTextBlock(shots_.Keep("box", Capture(observer_, box)));
+    return testing::Matches(HoldsRunsInOrder(expected))(Words(text));
+  });
+  EXPECT_THAT(Words(text), HoldsRunsInOrder(expected)) << text;
   PressKey(box, "Return");
 
   const Window window = WaitForShown(IsMainWindow);
   ASSERT_NE(window, None) << "no window, or a second box";
-  EXPECT_EQ(DrawingSurface(observer_, window), None);
-  // Below the caption only the background shows: not even the black of a cleared picture. A
-  // window Wine has not painted yet is black too, so this waits for its paint.
-  Image shot;
-  const auto noBlack = [&] {
-    shot = Capture(observer_, window);
-    const Image lower = Crop(shot, 0, shot.height / 5, shot.width, shot.height);
-    return lower.height > 0 && std::count(lower.pixels.begin(), lower.pixels.end(), 0x000000u) == 0;
-  };
-  EXPECT_TRUE(PollUntil(kPatience, noBlack)) << "black below the caption";
-  shots_.Keep("window", shot);
+  if (!GetParam().contextMade) {
+    EXPECT_EQ(DrawingSurface(observer_, window), None);
+    // Below the caption only the background shows: not even the black of a cleared picture. A
+    // window Wine has not painted yet is black too, so this waits for its paint.
+    Image shot;
+    const auto noBlack = [&] {
+      shot = Capture(observer_, window);
+      const Image lower = Crop(shot, 0, shot.height / 5, shot.width, shot.height);
+      return lower.height > 0 && std::count(lower.pixels.begin(), lower.pixels.end(), 0x000000u) == 0;
+    };
+    EXPECT_TRUE(PollUntil(kPatience, noBlack)) << "black below the caption";
+    shots_.Keep("window", shot);
+  }
   PressKey(window, "Escape");
   EXPECT_EQ(program_->WaitForExit(kPatience), 0) << program_->StandardError();
+}
+
+// ChoosePixelFormat fails there without setting the last error: code 0, never an earlier one.
+// OCR reads the first "OpenGL" of the library's box as "Opens": that word is left out.
+INSTANTIATE_TEST_SUITE_P(
+    Program, FailingStart,
+    testing::Values(FailedStart{"WithoutGlx",
+                                {.serverArguments = {"-extension", "GLX"}},
+                                {},
+                                {"A call to an OS function failed\nNo OpenGL context could be made: no pixel format "
+                                 "fits the request (RGBA, 32 colour bits, 24 depth bits, drawable in a window)."},
+                                false},
+                    FailedStart{"WithoutOpenGl32",
+                                {},
+                                {"opengl32"},
+                                {"System Error. Code: 126.", "library OpenGL32.dll could not be loaded"},
+                                false},
+                    FailedStart{"WithoutGlu32",
+                                {},
+                                {"glu32"},
+                                {"System Error. Code: 126.\nThe GLU library GLU32.dll could not be loaded"},
+                                true}),
+    CaseName);
+
+// A screen at 144 DPI, 150 %, as Windows' display settings make it: in a prefix of its own,
+// so that every other test's stays at 96. Wine gives every program the DPI of its settings,
+// manifest or none, and stretches no window; on Windows the manifest turns the scaling on.
+class AtHighDpi : public WineWindow {
+ protected:
+  static constexpr int kDpi = 144;
+
+  // A screen that holds the window at 150 %, as a screen of that DPI would.
+  AtHighDpi() : WineWindow({.width = 1920, .height = 1440}, kWindowsBuild + "/high-dpi-prefix") {}
+
+  void SetUp() override {
+    ASSERT_EQ(Shell("bash -c 'source " QUENDREL_WINE_SCRIPT " && use_wine_prefix \"$0\"' '" + prefix_ +
+                    "' >/dev/null 2>&1")
+                  .status,
+              0)
+        << "no Wine prefix made in " << prefix_;
+    // Wine reads the setting when it starts, which WineWindow::SetUp does afresh.
+    Shell(InWinePrefix(prefix_, "env -u DISPLAY wine reg add 'HKCU\\Control Panel\\Desktop' /v LogPixels /t "
+                                "REG_DWORD /d " + std::to_string(kDpi) + " /f"));
+    Shell(InWinePrefix(prefix_, "wineserver -w"));
+    WineWindow::SetUp();
+  }
+
+  static bool AnyWindow(const Geometry&) { return true; }
+};
+
+// 648x514 at (212,151) at 96 DPI, one and a half times that at 144.
+TEST_F(AtHighDpi, OpensAtItsPlaceAndSizeScaledByTheDpi) {
+  Start();
+  const Window window = WaitForShown(AnyWindow);
+  ASSERT_NE(window, None) << program_->StandardError();
+  const Geometry place = PlaceOf(observer_, window);
+  EXPECT_EQ(place.x, 318);
+  EXPECT_EQ(place.y, 227);
+  EXPECT_EQ(place.width, 972);
+  EXPECT_EQ(place.height, 771);
+  PressKey(window, "Escape");
+  EXPECT_EQ(program_->WaitForExit(kPatience), 0) << program_->StandardError();
+}
+
+// The font's 12 pixels become 18: the readout reads exactly in the 18-pixel glyphs, and its
+// ink stands about one and a half times as tall as the 12-pixel glyphs of the same text.
+TEST_F(AtHighDpi, DrawsTheReadoutInAFontScaledByTheDpi) {
+  const std::optional<GlyphBitmaps> scaled = ReadoutGlyphs(ScaledToDpi(kReadoutCellHeight, kDpi));
+  const std::optional<GlyphBitmaps> unscaled = ReadoutGlyphs(kReadoutCellHeight);
+  ASSERT_TRUE(scaled.has_value() && unscaled.has_value());
+  Start();
+  const Window window = WaitForShown(AnyWindow);
+  ASSERT_NE(window, None) << program_->StandardError();
+  Image shot;
+  const TextReading reading = ReadReadout(window, *scaled, kDpi, shot);
+  ASSERT_EQ(reading.error, "") << "the readout does not read in the font at " << kDpi << " DPI";
+  EXPECT_TRUE(RateShownUnderWine(reading.text).has_value()) << reading.text;
+
+  // Rows of ink on the screen, and the rows the same text spans in the 12-pixel font.
+  const Area area = ReadoutArea(kDpi);
+  int top = area.height, bottom = -1;
+  for (int y = 0; y < area.height; ++y)
+    for (int x = 0; x < area.width; ++x)
+      if (shot.At(x, y) == 0xFFFFFF) top = std::min(top, y), bottom = std::max(bottom, y);
+  float above = 0, below = 0;
+  for (const char c : reading.text) {
+    const GlyphBitmap& glyph = unscaled->glyphs[static_cast<unsigned char>(c)];
+    if (glyph.bits.empty()) continue;
+    above = std::max(above, glyph.rows - glyph.yOrigin);
+    below = std::max(below, glyph.yOrigin);
+  }
+  ASSERT_GT(above + below, 0);
+  EXPECT_NEAR((bottom - top + 1) / (above + below), 1.5, 0.2)
+      << "ink rows " << top << " to " << bottom << " against " << above + below << " at 96 DPI";
+  PressKey(window, "Escape");
+  EXPECT_EQ(program_->WaitForExit(kPatience), 0) << program_->StandardError();
+}
+
+TEST_F(AtHighDpi, FrameworkTestsPassInTheProcess) {
+  const CommandResult run = RunToEnd("win32_forms_test.exe");
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_THAT(run.output, testing::HasSubstr("[  PASSED  ]")) << run.output;
 }
 
 }  // namespace

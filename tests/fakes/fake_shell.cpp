@@ -45,6 +45,7 @@ TForm::~TForm() = default;
 HWND TForm::Handle() { return &window; }
 int32_t TForm::ClientWidth() const { return clientWidth; }
 int32_t TForm::ClientHeight() const { return clientHeight; }
+int32_t TForm::Dpi() const { return kDefaultDpi; }
 void TForm::Close() { LogCall("Close"); }
 
 void TApplication::Initialize() {

@@ -23,7 +23,9 @@ PIXELFORMATDESCRIPTOR lastRequest{};
 std::string Name(HDC dc) { return dc == &context ? "dc" : dc == nullptr ? "null" : "other"; }
 std::string Name(HGLRC rc) { return rc == &renderingContext ? "rc" : rc == nullptr ? "null" : "other"; }
 
-void Fail(const char* where) { x11SetError(script.failureCode, std::string("scripted failure in ") + where); }
+void Fail(const char* where) {
+  if (script.failureRecorded) x11SetError(script.failureCode, std::string("scripted failure in ") + where);
+}
 
 HGLRC CreateLayerContext(HDC dc, int layer) {
   LogCall("wglCreateLayerContext", {Name(dc), std::to_string(layer)});
@@ -70,7 +72,11 @@ void platformResolveContextEntryPoints(const LoadedLibrary& glLibrary) {
   gl.wglMakeCurrent = nullptr;
   gl.wglDeleteContext = nullptr;
 }
-void platformRaiseContextFailure(const std::string&) { RaiseLastOSError(); }
+// As the backends do: the failed call's record, or the cause when it left code 0.
+void platformRaiseContextFailure(const std::string& cause) {
+  if (GetLastError() != 0) RaiseLastOSError();
+  RaiseOSError(0, cause);
+}
 
 HDC GetDC(HWND) {
   LogCall("GetDC");

@@ -17,6 +17,7 @@ struct Script {
   bool contextMade = true;
   bool madeCurrent = true;
   uint32_t failureCode = 1234;  // recorded as the last error by every scripted failure
+  bool failureRecorded = true;  // false: a failure leaves the last error as it finds it
 };
 
 void Reset(const Script& script = {});

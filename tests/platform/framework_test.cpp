@@ -236,4 +236,17 @@ TEST_F(Framework, AnErrorEscapingTheIdleHandlerIsShownAndTheLoopGoesOn) {
   EXPECT_EQ(calls, 2);
 }
 
+// Sizes stated at 96 DPI, at another: to the nearest pixel, halves away from zero. X has no
+// DPI of its own, so forms stay at 96 there.
+TEST(Dpi, ScalesStatedSizesToTheNearestPixel) {
+  struct Case {
+    int32_t pixels, dpi, scaled;
+  };
+  for (const Case& c : {Case{648, 96, 648}, Case{648, 144, 972}, Case{514, 144, 771}, Case{212, 144, 318},
+                        Case{151, 144, 227}, Case{12, 144, 18}, Case{151, 120, 189}, Case{12, 72, 9},
+                        Case{-151, 144, -227}})
+    EXPECT_EQ(ScaledToDpi(c.pixels, c.dpi), c.scaled) << c.pixels << " pixels at " << c.dpi << " DPI";
+  EXPECT_EQ(TForm({212, 151, 648, 514, "DPI"}).Dpi(), kDefaultDpi);
+}
+
 }  // namespace

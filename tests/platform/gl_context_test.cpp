@@ -121,12 +121,27 @@ TEST_F(OnXServer, AWindowKeepsTheFormatItWasGiven) {
   EXPECT_EQ(GetPixelFormat(dc_), format);
 }
 
+// The library's own load error, as for the GLU library: the code, then the library named.
 TEST_F(OnXServer, AMissingOpenGlLibraryIsNamedInTheError) {
   EXPECT_FALSE(LoadGLLibraries("libGL-missing.so.1", "libGLU.so.1"));
+  EXPECT_EQ(ContextCreationError(), "System Error. Code: " + std::to_string(ELIBACC) +
+                                        ".\nThe OpenGL library libGL-missing.so.1 could not be loaded: "
+                                        "libGL-missing.so.1: cannot open shared object file: No such file or "
+                                        "directory");
+  EXPECT_EQ(GetPixelFormat(dc_), 0);
+}
+
+// A stand-in that fails without recording why, after an earlier failure left its record: the
+// error says code 0 and the cause, not the earlier failure.
+TEST_F(OnXServer, AFailureWithoutARecordGivesCodeZeroAndTheCause) {
+  ASSERT_TRUE(LoadGLLibraries("libGL.so.1", "libGLU.so.1"));
+  const GLXApi loaded = glx;
+  glx.glXCreateNewContext = nullptr;
+  x11SetError(EEXIST, "an earlier failure");
   const std::string error = ContextCreationError();
-  EXPECT_THAT(error, HasSubstr("\nNo OpenGL context could be made on the X display " + server_.Name() + ": "));
-  EXPECT_THAT(error, HasSubstr("libGL-missing.so.1"));
-  EXPECT_THAT(error, HasSubstr(": the OpenGL library could not be loaded.\n"));
+  glx = loaded;
+  EXPECT_EQ(error, "A call to an OS function failed\nNo OpenGL context could be made on the X display " +
+                       server_.Name() + ": the OpenGL driver is missing or refused it.");
 }
 
 TEST_F(OnXServer, AnOpenGlLibraryWithoutTheGlxFunctionsIsSaidToLackThem) {

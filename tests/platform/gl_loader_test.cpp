@@ -3,6 +3,7 @@
 
 #include "platform/gl_loader.h"
 
+#include <cerrno>
 #include <cstring>
 #include <string>
 
@@ -98,6 +99,45 @@ INSTANTIATE_TEST_SUITE_P(
                                  "SetPixelFormat(dc,3)"},
                     FailurePoint{"NoContext", With([](auto& s) { s.contextMade = false; }),
                                  "wglCreateLayerContext(dc,0)"}),
+    CaseName);
+
+// A call that fails without setting the last error, after an earlier call left a code there,
+// as ChoosePixelFormat does under Wine: code 0 and the cause, never the earlier code.
+struct SilentFailure : TableCase {
+  fake_window_system::Script script;
+  const char* cause;
+};
+
+class SilentContextCreationFailure : public ContextCreation, public testing::WithParamInterface<SilentFailure> {};
+
+TEST_P(SilentContextCreationFailure, SaysCodeZeroAndTheCauseNeverAnEarlierCode) {
+  fake_window_system::Script script = GetParam().script;
+  script.failureRecorded = false;
+  Start(script);
+  x11SetError(1400, "Invalid window handle.");
+  try {
+    CreateMainContext(fake_window_system::Context());
+    ActivateGLContext(fake_window_system::Context(), fake_window_system::RenderingContextMade());
+    FAIL() << "no error raised";
+  } catch (const EOSError& error) {
+    EXPECT_EQ(error.ErrorCode, 0u);
+    EXPECT_EQ(error.what(), "A call to an OS function failed\n" + std::string(GetParam().cause));
+  }
+  fake_window_system::Reset();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachPoint, SilentContextCreationFailure,
+    testing::Values(
+        SilentFailure{"InvalidDeviceContext", With([](auto& s) { s.objectType = 0; }), "the device context is not valid"},
+        SilentFailure{"NoFormatFits", With([](auto& s) { s.chosenFormat = 0; }),
+                      "no pixel format fits the request (RGBA, 32 colour bits, 24 depth bits, drawable in a window)"},
+        SilentFailure{"FormatNotSet", With([](auto& s) { s.setFormatSucceeds = false; }),
+                      "the window could not take pixel format 3"},
+        SilentFailure{"NoContext", With([](auto& s) { s.contextMade = false; }),
+                      "the OpenGL driver is missing or refused it"},
+        SilentFailure{"NotMadeCurrent", With([](auto& s) { s.madeCurrent = false; }),
+                      "the OpenGL driver refused to make it current on the window"}),
     CaseName);
 
 TEST_F(ContextCreation, AnInvalidDeviceContextFailsBeforeAnyFormatIsChosen) {
@@ -197,7 +237,9 @@ TEST(Loading, MissingOpenGlReturnsFalseAndSaysWhichLibrary) {
   fake_window_system::Reset();
 }
 
-TEST(Loading, WithoutTheOpenGlLibraryContextCreationNamesIt) {
+// In the words of the GLU library's error, and before any pixel format is chosen: without the
+// library there is none to choose.
+TEST(Loading, WithoutTheOpenGlLibraryContextCreationRaisesItsLoadError) {
   fake_window_system::Reset();
   LoadGLLibraries("libGL-missing.so.1", "libGLU.so.1");
   ClearCallLog();
@@ -205,10 +247,12 @@ TEST(Loading, WithoutTheOpenGlLibraryContextCreationNamesIt) {
     CreateMainContext(fake_window_system::Context());
     FAIL() << "no error raised";
   } catch (const EOSError& error) {
-    EXPECT_THAT(error.what(), HasSubstr("libGL-missing.so.1"));
+    EXPECT_EQ(error.ErrorCode, static_cast<uint32_t>(ELIBACC));
+    EXPECT_EQ(error.what(), "System Error. Code: " + std::to_string(ELIBACC) +
+                                ".\nThe OpenGL library libGL-missing.so.1 could not be loaded: libGL-missing.so.1: "
+                                "cannot open shared object file: No such file or directory");
   }
-  EXPECT_THAT(CallLog(), ElementsAre("GetObjectType(dc)", "ChoosePixelFormat(dc)", "GetPixelFormat(dc)",
-                                     "SetPixelFormat(dc,3)"));
+  EXPECT_THAT(CallLog(), ElementsAre("GetObjectType(dc)"));
   fake_window_system::Reset();
 }
 

@@ -10,6 +10,7 @@
 #include "platform/x11/device_context.h"
 #include "platform/x11/font_bitmaps.h"
 #include "platform/x11/native_window.h"
+#include "render/text_overlay.h"
 #include "tests/support/recording_gl.h"
 
 namespace {
@@ -46,6 +47,18 @@ TEST(BuildFont, BuildsAllGlyphListsFromTheRequestedFont) {
   EXPECT_EQ(font->outputPrecision, OUT_TT_PRECIS);
   EXPECT_EQ(font->quality, ANTIALIASED_QUALITY);
   EXPECT_EQ(ReleaseDC(&window, form.DC), 1);
+}
+
+// The 12-pixel cell is stated at 96 DPI: at 144 the font asked for has an 18-pixel cell.
+TEST(BuildGlyphLists, AsksForACellScaledByTheDpi) {
+  RecordingGL recorder;
+  gl.wglUseFontBitmapsA = wglUseFontBitmapsA;
+  NativeWindow window{};
+  const HDC dc = GetDC(&window);
+  BuildGlyphLists(dc, "MS Sans Serif", 144);
+  ASSERT_NE(dc->font, nullptr);
+  EXPECT_EQ(dc->font->height, 18);
+  EXPECT_EQ(ReleaseDC(&window, dc), 1);
 }
 
 }  // namespace

@@ -159,9 +159,21 @@ std::optional<GlyphBitmaps> GlyphsInEnvironment(const FontRequest& request, cons
   std::string command = "env";
   for (const std::string& word : words) command.append(" ").append(Quoted(word));
   const CommandResult result = Shell(command.append(" 2>&1"));
-  const std::vector<std::string> lines = Lines(result.output);
-  if (result.status != 0 || lines.size() != 257 || (lines[0] != "builtin 0" && lines[0] != "builtin 1")) {
+  if (result.status != 0) {
     error = command + " failed with status " + std::to_string(result.status) + ": " + result.output.substr(0, 500);
+    return std::nullopt;
+  }
+  std::optional<GlyphBitmaps> glyphs = ParseGlyphs(result.output, error);
+  if (!glyphs) error = command + ": " + error;
+  return glyphs;
+}
+
+std::optional<GlyphBitmaps> ParseGlyphs(const std::string& printed, std::string& error) {
+  std::vector<std::string> lines = Lines(printed);
+  for (std::string& line : lines)
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+  if (lines.size() != 257 || (lines[0] != "builtin 0" && lines[0] != "builtin 1")) {
+    error = "not 256 glyphs: " + printed.substr(0, 500);
     return std::nullopt;
   }
   GlyphBitmaps bitmaps{{}, lines[0] == "builtin 1", ""};

@@ -21,6 +21,10 @@ struct FontRequest {
 // up in the same font environment. Nothing, with the reason in error, when there are none.
 std::optional<GlyphBitmaps> GlyphsInEnvironment(const FontRequest& request, const std::vector<std::string>& environment,
                                                 std::string& error);
+// The glyphs a print_glyphs program printed (tests/support/print_glyphs.cpp), on Linux or
+// under Wine; a line may end in a carriage return. Nothing, with the reason in error, when
+// they do not read.
+std::optional<GlyphBitmaps> ParseGlyphs(const std::string& printed, std::string& error);
 
 // A rectangle of an image, from its top-left corner.
 struct Area {

@@ -8,8 +8,13 @@ constexpr const char* kWineClass = "quendrel.exe";
 }  // namespace
 
 std::vector<std::string> WineEnvironment(const std::string& prefix) {
-  return {"WINEPREFIX=" + prefix, "WINEARCH=win64", "WINEDEBUG=-all",
-          "WINEDLLOVERRIDES=mscoree,mshtml=;winemenubuilder.exe=d"};
+  return {"WINEPREFIX=" + prefix, "WINEARCH=win64", "WINEDEBUG=-all", WineDllOverrides()};
+}
+
+std::string WineDllOverrides(const std::vector<std::string>& disabled) {
+  std::string overrides = "WINEDLLOVERRIDES=mscoree,mshtml";
+  for (const std::string& dll : disabled) overrides += "," + dll;
+  return overrides + "=;winemenubuilder.exe=d";
 }
 
 std::string WithWineEnvironment(const std::string& prefix, const std::string& command) {
@@ -49,10 +54,13 @@ void OnWineDesktop::TearDown() {
   OnPrivateXServer::TearDown();
 }
 
-void OnWineDesktop::Start(const std::string& program, const std::vector<std::string>& launcher) {
+void OnWineDesktop::Start(const std::string& program, const std::vector<std::string>& launcher,
+                          const std::vector<std::string>& environment) {
   std::vector<std::string> wine{"wine"};
   wine.insert(wine.end(), launcher.begin(), launcher.end());
-  program_ = std::make_unique<Program>(server_.Name(), WineEnvironment(prefix_), wine, program);
+  std::vector<std::string> entries = WineEnvironment(prefix_);
+  entries.insert(entries.end(), environment.begin(), environment.end());
+  program_ = std::make_unique<Program>(server_.Name(), entries, wine, program);
 }
 
 Window OnWineDesktop::WaitForShown(bool (*fits)(const Geometry&)) {

@@ -18,6 +18,9 @@
 // The environment Windows programs get in the prefix: Wine quiet, and no Mono or Gecko
 // installers or desktop menu entries.
 std::vector<std::string> WineEnvironment(const std::string& prefix);
+// Its WINEDLLOVERRIDES entry, with the DLLs named ("opengl32", ...) disabled as well: a
+// program's LoadLibrary of one of them then fails as for a DLL that is not there.
+std::string WineDllOverrides(const std::vector<std::string>& disabled = {});
 // A shell command run in the prefix. Its output can be read only while Wine runs already:
 // Wine's background processes, started by the command, would hold the reader's pipe open.
 std::string WithWineEnvironment(const std::string& prefix, const std::string& command);
@@ -40,8 +43,10 @@ class OnWineDesktop : public OnPrivateXServer {
   void TearDown() override;
 
   // Starts a Windows program under Wine: a path on Linux, behind Wine's own launcher
-  // arguments when there are any ("start", "/wait", ...).
-  void Start(const std::string& program, const std::vector<std::string>& launcher = {});
+  // arguments when there are any ("start", "/wait", ...), with the prefix's environment and
+  // then the entries given, which win over it.
+  void Start(const std::string& program, const std::vector<std::string>& launcher = {},
+             const std::vector<std::string>& environment = {});
 
   std::string Run(const std::string& command) { return RunOn(server_.Name(), command); }
 

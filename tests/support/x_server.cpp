@@ -117,7 +117,9 @@ XServer::XServer(const XServerOptions& options) {
   int pipeFds[2];
   if (pipe(pipeFds) != 0) return;
   std::vector<std::string> argv{"Xvfb", "-displayfd", std::to_string(pipeFds[1]), "-screen", "0",
-                                "1280x1024x" + std::to_string(options.depth), "-nolisten", "tcp",
+                                std::to_string(options.width) + "x" + std::to_string(options.height) + "x" +
+                                    std::to_string(options.depth),
+                                "-nolisten", "tcp",
                                 // Without it the server resets whenever its last client leaves,
                                 // killing a client that is just connecting.
                                 "-noreset"};

@@ -14,6 +14,7 @@ struct XServerOptions {
   std::vector<std::string> serverArguments{};  // extra Xvfb arguments, e.g. "-extension", "GLX"
   // Only clients that present the server's cookie get in; without a window manager only.
   bool cookie = false;
+  int width = 1280, height = 1024;  // the screen's, in pixels
 };
 
 class XServer {
