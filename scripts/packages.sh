@@ -1,6 +1,7 @@
 # Sourced by the other scripts: installs the Debian packages a step needs when they are missing.
 
-build_packages=(cmake g++ make ninja-build pkg-config libbullet-dev libx11-dev libxft-dev libfontconfig-dev
+# dpkg-dev's dpkg-buildflags gives every Linux build the flags of a Debian package.
+build_packages=(cmake g++ make ninja-build pkg-config dpkg-dev libbullet-dev libx11-dev libxft-dev libfontconfig-dev
   libfreetype-dev libpng-dev libgl1 libglx-mesa0 libgl1-mesa-dri libglu1-mesa fonts-dejavu-core)
 # CPack's Debian generator finds the linked libraries' packages with dpkg-shlibdeps and the
 # binaries among the installed files with file.
