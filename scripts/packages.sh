@@ -8,7 +8,9 @@ build_packages=(cmake g++ make ninja-build pkg-config dpkg-dev libbullet-dev lib
 package_packages=(dpkg-dev file)
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev xvfb openbox xdotool wmctrl x11-utils
   imagemagick tesseract-ocr tesseract-ocr-eng locales valgrind gdb lintian desktop-file-utils
-  librsvg2-bin man-db)
+  librsvg2-bin man-db devscripts)
+# scripts/check-release: diffoscope says where two artefacts differ; hardening-check is devscripts'.
+release_check_packages=(diffoscope-minimal devscripts lintian)
 # The Windows build: the cross-compiler, and Bullet's Debian sources in the version Linux uses
 # (apt-get source unpacks them with dpkg-source); the host's compiler draws the icon, and NSIS
 # makes the setup program.
