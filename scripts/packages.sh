@@ -12,9 +12,9 @@ test_packages=(libgtest-dev libgmock-dev libbenchmark-dev xvfb openbox xdotool w
 # scripts/check-release: diffoscope says where two artefacts differ; hardening-check is devscripts'.
 release_check_packages=(diffoscope-minimal devscripts lintian)
 # The Windows build: the cross-compiler, and Bullet's Debian sources in the version Linux uses
-# (apt-get source unpacks them with dpkg-source); the host's compiler draws the icon, and NSIS
-# makes the setup program.
-windows_build_packages=(cmake g++ ninja-build libbullet-dev dpkg-dev g++-mingw-w64-x86-64-posix nsis)
+# (apt-get source unpacks them with dpkg-source); the host's compiler draws the icon, NSIS
+# makes the setup program and zip the zip.
+windows_build_packages=(cmake g++ ninja-build libbullet-dev dpkg-dev g++-mingw-w64-x86-64-posix nsis zip)
 # Its tests: GoogleTest's sources, Wine to run them, and the fonts a Wine prefix gets.
 windows_test_packages=(googletest wine wine64 fonts-liberation fonts-wine)
 
