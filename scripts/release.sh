@@ -3,8 +3,10 @@
 
 # Every time the artefacts record (the archives' file dates, the Windows binaries' PE
 # timestamps, the setup's file times) is SOURCE_DATE_EPOCH. Unless it is given, it is the
-# last commit's time, as Debian's reproducible builds set it.
-export_release_time() {
+# last commit's time, as Debian's reproducible builds set it. The umask is fixed too: CPack
+# gives the members of the .deb the modes of its files, which the umask leaves.
+set_release_environment() {
+  umask 022
   if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
     if ! SOURCE_DATE_EPOCH=$(git log -1 --format=%ct 2>/dev/null); then
       echo "$0: SOURCE_DATE_EPOCH is not set and this is no git checkout to take it from;" \
