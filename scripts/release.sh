@@ -4,7 +4,7 @@
 # Every time the artefacts record (the archives' file dates, the Windows binaries' PE
 # timestamps, the setup's file times) is SOURCE_DATE_EPOCH. Unless it is given, it is the
 # last commit's time, as Debian's reproducible builds set it. The umask is fixed too: CPack
-# gives the members of the .deb the modes of its files, which the umask leaves.
+# gives the .deb's members the modes that the umask leaves its own files.
 set_release_environment() {
   umask 022
   if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
