@@ -1,17 +1,20 @@
 # Sourced by the other scripts: installs the Debian packages a step needs when they are missing.
 
-build_packages=(cmake g++ make ninja-build pkg-config libbullet-dev libx11-dev libxft-dev libfontconfig-dev
+# dpkg-dev's dpkg-buildflags gives every Linux build the flags of a Debian package.
+build_packages=(cmake g++ make ninja-build pkg-config dpkg-dev libbullet-dev libx11-dev libxft-dev libfontconfig-dev
   libfreetype-dev libpng-dev libgl1 libglx-mesa0 libgl1-mesa-dri libglu1-mesa fonts-dejavu-core)
 # CPack's Debian generator finds the linked libraries' packages with dpkg-shlibdeps and the
 # binaries among the installed files with file.
 package_packages=(dpkg-dev file)
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev xvfb openbox xdotool wmctrl x11-utils
   imagemagick tesseract-ocr tesseract-ocr-eng locales valgrind gdb lintian desktop-file-utils
-  librsvg2-bin man-db)
+  librsvg2-bin man-db devscripts)
+# scripts/check-release: diffoscope says where two artefacts differ; hardening-check is devscripts'.
+release_check_packages=(diffoscope-minimal devscripts lintian)
 # The Windows build: the cross-compiler, and Bullet's Debian sources in the version Linux uses
-# (apt-get source unpacks them with dpkg-source); the host's compiler draws the icon, and NSIS
-# makes the setup program.
-windows_build_packages=(cmake g++ ninja-build libbullet-dev dpkg-dev g++-mingw-w64-x86-64-posix nsis)
+# (apt-get source unpacks them with dpkg-source); the host's compiler draws the icon, NSIS
+# makes the setup program and zip the zip.
+windows_build_packages=(cmake g++ ninja-build libbullet-dev dpkg-dev g++-mingw-w64-x86-64-posix nsis zip)
 # Its tests: GoogleTest's sources, Wine to run them, and the fonts a Wine prefix gets.
 windows_test_packages=(googletest wine wine64 fonts-liberation fonts-wine)
 

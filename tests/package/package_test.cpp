@@ -22,7 +22,11 @@
 namespace {
 
 using namespace std::chrono_literals;
+using testing::AnyOf;
+using testing::Eq;
 using testing::HasSubstr;
+using testing::Not;
+using testing::StartsWith;
 namespace fs = std::filesystem;
 
 const std::string kLibrary = "/usr/lib/" QUENDREL_MULTIARCH "/quendrel/libNewton.so";
@@ -77,6 +81,54 @@ std::map<std::string, std::string> DesktopEntryKeys(const std::string& path) {
   return keys;
 }
 
+// hardening-check's verdict on each of its checks of one binary, and the functions it found
+// called without their checked variants.
+struct Hardening {
+  std::map<std::string, std::string> verdicts;
+  std::set<std::string> unprotected;
+};
+
+Hardening CheckHardening(const std::string& binary) {
+  Hardening hardening;
+  //  Stack protected: yes
+  //  Fortify Source functions: no, only unprotected functions found!
+  //  \tunprotected: memmove
+  for (const std::string& line : Lines(Shell("hardening-check --verbose " + binary + " 2>&1").output)) {
+    const size_t colon = line.find(": ");
+    if (line.starts_with("\tunprotected: "))
+      hardening.unprotected.insert(line.substr(colon + 2));
+    else if (line.starts_with(" ") && colon != std::string::npos)
+      hardening.verdicts[line.substr(1, colon - 1)] = line.substr(colon + 2);
+  }
+  return hardening;
+}
+
+// The linker marks a binary ready for control-flow enforcement only when every object in it
+// is. Debian 12 builds the C library's start files (crti.o, ...) without the marking, so
+// there no program carries it, whatever it was compiled with.
+bool StartFilesMarkedForControlFlowEnforcement() {
+  const std::string startFile = Trimmed(Shell(QUENDREL_CXX " -print-file-name=crti.o").output);
+  return Shell("readelf -n " + startFile).output.find("x86 feature: IBT, SHSTK") != std::string::npos;
+}
+
+// The first instruction of a function, found by its symbol: "endbr64" where the compiler
+// marked the function as a target of indirect calls. nm's options choose the symbol table.
+std::string FirstInstruction(const std::string& binary, const std::string& symbols, const std::string& function) {
+  std::string address;
+  for (const std::string& line : Lines(Shell("nm --defined-only " + symbols + " " + binary).output)) {
+    std::istringstream fields(line);
+    std::string value, type, name;
+    if (fields >> value >> type >> name && name == function) address = value;
+  }
+  if (address.empty()) return "(no symbol " + function + ")";
+  const uint64_t start = std::stoull(address, nullptr, 16);
+  const std::string listing = Shell("objdump -d --no-show-raw-insn --start-address=" + std::to_string(start) +
+                                    " --stop-address=" + std::to_string(start + 16) + " " + binary).output;
+  std::smatch match;
+  const std::regex instruction(R"(\n\s*[0-9a-f]+:\s+(\S+))");
+  return std::regex_search(listing, match, instruction) ? match[1].str() : "(nothing at " + address + ")";
+}
+
 class Package : public testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -94,6 +146,12 @@ class Package : public testing::Test {
 
   static std::string Field(const std::string& name) {
     return Trimmed(Shell("dpkg-deb -f " + deb_ + " " + name).output);
+  }
+
+  // lintian takes a while: one run serves every test of what it says, info tags included.
+  static const CommandResult& Lintian() {
+    static const CommandResult lintian = Shell("lintian --pedantic -I " + deb_ + " 2>/dev/null");
+    return lintian;
   }
 
   static inline std::string directory_, architecture_, deb_, root_;
@@ -238,10 +296,56 @@ TEST_F(Package, ChangelogIsADebianChangelogOfThisVersion) {
 }
 
 TEST_F(Package, LintianFindsNoErrorsAndNoWarnings) {
-  const CommandResult lintian = Shell("lintian " + deb_ + " 2>/dev/null");
+  const CommandResult& lintian = Lintian();
   EXPECT_EQ(lintian.status, 0) << lintian.output;
   for (const std::string& line : Lines(lintian.output))
     EXPECT_FALSE(line.starts_with("E:") || line.starts_with("W:")) << line;
+}
+
+TEST_F(Package, LintianFindsNoHardeningMissing) {
+  const CommandResult& lintian = Lintian();
+  ASSERT_EQ(lintian.status, 0) << lintian.output;
+  for (const std::string& line : Lines(lintian.output)) EXPECT_THAT(line, Not(HasSubstr(" hardening-")));
+}
+
+TEST_F(Package, InstalledBinariesHaveTheHardeningOfADebianPackage) {
+  // memcpy, memmove and memset with lengths known only at run time have no checked variant
+  // to call: hardening-check counts them as unprotected all the same, where lintian leaves
+  // them out. The physics library calls nothing else it could check.
+  const std::set<std::string> uncheckable{"memcpy", "memmove", "memset"};
+  const bool marked = StartFilesMarkedForControlFlowEnforcement();
+  const std::string program = root_ + "/usr/bin/quendrel", library = root_ + kLibrary;
+  for (const std::string& binary : {program, library}) {
+    SCOPED_TRACE(binary);
+    Hardening hardening = CheckHardening(binary);
+    EXPECT_EQ(hardening.verdicts["Stack protected"], "yes");
+    EXPECT_EQ(hardening.verdicts["Read-only relocations"], "yes");
+    EXPECT_EQ(hardening.verdicts["Immediate binding"], "yes");
+    const std::string& fortify = hardening.verdicts["Fortify Source functions"];
+    if (binary == program) {
+      // It formats its messages into buffers: there are calls with checked variants to find.
+      EXPECT_THAT(fortify, StartsWith("yes"));
+    } else if (fortify.starts_with("no, only unprotected functions found")) {
+      EXPECT_TRUE(std::includes(uncheckable.begin(), uncheckable.end(), hardening.unprotected.begin(),
+                                hardening.unprotected.end()))
+          << "unprotected: " << testing::PrintToString(hardening.unprotected);
+    } else {
+      EXPECT_THAT(fortify, AnyOf(StartsWith("yes"), Eq("unknown, no protectable libc functions used")));
+    }
+    if (marked) {
+      EXPECT_EQ(hardening.verdicts["Control flow integrity"], "yes");
+    }
+  }
+  if (marked) return;
+  // Without the marking, the code itself shows it was compiled for control-flow enforcement:
+  // every function that may be called indirectly starts with an end-branch instruction. The
+  // installed program is stripped, so the program is read before it was.
+  EXPECT_EQ(FirstInstruction(ProgramPath(), "", "main"), "endbr64");
+  std::istringstream exports(Shell("nm -D --defined-only --format=just-symbols " + library).output);
+  int checked = 0;
+  for (std::string function; exports >> function; ++checked)
+    EXPECT_EQ(FirstInstruction(library, "-D", function), "endbr64") << function;
+  EXPECT_GT(checked, 10) << "the library's exports";
 }
 
 }  // namespace

@@ -177,7 +177,8 @@ TEST(Activation, AssertsTheDeviceContextFirstThenTheRenderingContext) {
       ADD_FAILURE() << "no assertion for " << c.message;
     } catch (const EAssertionFailed& failure) {
       EXPECT_THAT(failure.what(), StartsWith(c.message));
-      EXPECT_THAT(failure.what(), HasSubstr("gl_loader.cpp"));
+      // The file as the source tree names it: the build machine's path never reaches a user.
+      EXPECT_THAT(failure.what(), HasSubstr("(platform/gl_loader.cpp, line "));
     }
     EXPECT_TRUE(CallLog().empty()) << "nothing is made current after a failed assertion";
   }

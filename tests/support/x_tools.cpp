@@ -177,7 +177,7 @@ std::string SavePng(const Image& image, const std::string& path) {
   }
   const std::string command = "convert -size " + std::to_string(image.width) + "x" + std::to_string(image.height) +
                               " -depth 8 rgb:" + raw + " " + path;
-  std::system(command.c_str());
+  if (std::system(command.c_str()) != 0) std::fprintf(stderr, "convert could not write %s\n", path.c_str());
   std::remove(raw.c_str());
   return path;
 }
