@@ -14,7 +14,7 @@ namespace newton {
 
 // What a shape handle names. The handle is not its address: see shape.cpp.
 struct Shape {
-  explicit Shape(const btVector3& halfExtents) : box(halfExtents), halfExtents(halfExtents) {}
+  explicit Shape(const btVector3& extents) : box(extents), halfExtents(extents) {}
 
   btBoxShape box;
   // The true half extents: Bullet's box moves its faces inward by the collision margin.

@@ -9,21 +9,33 @@
 
 namespace newton {
 
-// A moving body whose centre leaves this cube about the origin stops where it is.
+// A moving body whose centre leaves this cube about the origin stops where it is: its half
+// edge, in metres.
 constexpr btScalar kWorldHalfSize = 100;
 
-// Friction above 1 keeps cubes tumbling off a pile from sliding on over the floor's edge.
+// The friction coefficient of every contact. Above 1, it keeps cubes tumbling off a pile
+// from sliding on over the floor's edge.
 constexpr btScalar kContactFriction = 1.5;
-// Elasticity 1 maps to this restitution: taken literally, 1 would return every cube to
-// the height it fell from and scatter the pile.
+// The coefficient of restitution (speed after an impact over speed before) that elasticity 1
+// maps to: taken literally, 1 would return every cube to the height it fell from and scatter
+// the pile.
 constexpr btScalar kRestitutionAtFullElasticity = 0.5;
-// Impacts slower than this (m/s) never bounce: a landing from a fall bounces, while the
+// Impacts slower than this, in m/s, never bounce: a landing from a fall bounces, while the
 // knocks of cubes tumbling over one another do not, so a pile comes to rest.
 constexpr btScalar kRestitutionThreshold = 2;
+// The share of its linear velocity a moving body loses per second.
 constexpr btScalar kLinearDamping = 0.1;
-// Strong on purpose: bodies with a large inertia for their size roll a long way otherwise.
+// The share of its angular velocity a moving body loses per second. Strong on purpose:
+// bodies with a large inertia for their size roll a long way otherwise.
 constexpr btScalar kAngularDamping = 0.95;
+// The elasticity, from 0 to 1, of the default material pair until a caller sets its own.
 constexpr btScalar kDefaultElasticity = 0.4;
+// A body goes to sleep once it has been slower than both of these, in m/s and rad/s, for
+// kSleepDelay seconds. Set here, not left to Bullet's defaults, so that no other Bullet
+// changes when the pile comes to rest.
+constexpr btScalar kSleepLinearSpeed = 0.8;
+constexpr btScalar kSleepAngularSpeed = 1;
+constexpr btScalar kSleepDelay = 2;
 
 inline btScalar ContactRestitution(btScalar elasticity) { return kRestitutionAtFullElasticity * elasticity; }
 
@@ -39,6 +51,8 @@ inline void ConfigureWorld(btDiscreteDynamicsWorld& world) {
   // Substeps are short enough that nothing moves far in one (substepping.h): bounds need
   // not be swept ahead of each body.
   world.getDispatchInfo().m_useContinuous = false;
+  // Bullet keeps the delay in one variable for the whole process.
+  gDeactivationTime = kSleepDelay;
 }
 
 // Bullet's default combiners multiply the two bodies' coefficients, so each body carries
@@ -51,6 +65,7 @@ inline void ConfigureBody(btRigidBody& body, btScalar elasticity) {
   body.setFriction(std::sqrt(kContactFriction));
   SetBodyElasticity(body, elasticity);
   body.setDamping(kLinearDamping, kAngularDamping);
+  body.setSleepingThresholds(kSleepLinearSpeed, kSleepAngularSpeed);
   body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
 }
 

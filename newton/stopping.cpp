@@ -46,7 +46,7 @@ bool KeepStateFinite(PhysicsBody& body) {
   return false;
 }
 
-bool KeepInPlay(btRigidBody& rigid) {
+bool IsHeldStopped(btRigidBody& rigid) {
   if (rigid.getActivationState() != DISABLE_SIMULATION && InsideWorld(rigid.getCenterOfMassPosition())) return false;
   Freeze(rigid);
   return true;

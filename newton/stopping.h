@@ -12,7 +12,7 @@ namespace newton {
 bool KeepStateFinite(PhysicsBody& body);
 
 // Stops a body outside the world, and keeps a stopped body stopped whatever its contacts
-// did to its velocity. True when the body is stopped.
-bool KeepInPlay(btRigidBody& rigid);
+// did to its velocity. True when the body is held stopped (it then takes no force).
+bool IsHeldStopped(btRigidBody& rigid);
 
 }  // namespace newton

@@ -53,8 +53,8 @@ inline int SubstepCount(SubsteppedWorld& world, btScalar step) {
   int count = countFor(0);
   const int finest = countFor(INFINITY);
   // A pair closes no faster than the sum of its two speeds: only bodies faster than half
-  // the coarse substeps allow can call for shorter ones.
-  const btScalar quickSpeed = step * kCoarseSubstepRate * kLongestSubstepApproach / (2 * step);
+  // the coarse substeps allow (in m/s, whatever the step) can call for shorter ones.
+  const btScalar quickSpeed = kCoarseSubstepRate * kLongestSubstepApproach / 2;
   if (!(fastest > quickSpeed)) return count;
 
   space.fast.clear();

@@ -30,7 +30,7 @@ void ApplyForces(PhysicsWorld& world) {
     PhysicsBody& body = *world.bodies[i];
     btRigidBody& rigid = body.rigid;
     if (rigid.isStaticObject()) continue;
-    if (!newton::KeepStateFinite(body) || newton::KeepInPlay(rigid)) continue;
+    if (!newton::KeepStateFinite(body) || newton::IsHeldStopped(rigid)) continue;
     if (!rigid.isActive()) continue;
     rigid.clearForces();
     if (body.forceCallback) body.forceCallback(&body);

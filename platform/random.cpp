@@ -13,4 +13,22 @@ void Randomize() {
 
 void SeedRandom(uint32_t seed) { generator.seed(seed); }
 
-int32_t Random(int32_t range) { return std::uniform_int_distribution<int32_t>(0, range - 1)(generator); }
+// Written out rather than left to std::uniform_int_distribution, whose algorithm each standard
+// library picks for itself: a seed must build the same scene whatever the toolchain. This is
+// the multiply-and-shift with rejection of D. Lemire, "Fast Random Integer Generation in an
+// Interval" (2019), unbiased, and the one GCC's library has used for 32-bit generators since
+// GCC 11, so seeds build the scenes they always built here.
+int32_t Random(int32_t range) {
+  const auto bound = static_cast<uint32_t>(range);
+  uint64_t product = uint64_t{static_cast<uint32_t>(generator())} * bound;
+  auto low = static_cast<uint32_t>(product);
+  if (low < bound) {
+    // 2^32 mod bound: the low words below it would favour some results.
+    const uint32_t threshold = (0u - bound) % bound;
+    while (low < threshold) {
+      product = uint64_t{static_cast<uint32_t>(generator())} * bound;
+      low = static_cast<uint32_t>(product);
+    }
+  }
+  return static_cast<int32_t>(product >> 32);
+}

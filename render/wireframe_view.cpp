@@ -12,9 +12,10 @@ void DrawSceneView(const PhysicsWorld* world, int32_t clientWidth, int32_t clien
   gl.glMatrixMode(GL_PROJECTION);
   gl.glLoadIdentity();
   gl.glViewport(0, 0, clientWidth, clientHeight);
-  // A zero height gives an infinite (or NaN) aspect: harmless with exceptions masked, and
-  // the viewport then shows nothing.
-  const GLdouble aspect = static_cast<long double>(clientWidth) / clientHeight;
+  // Worked out at the 64-bit significand all intermediate arithmetic runs at, then narrowed
+  // once, to the double gluPerspective takes. A zero height gives an infinite (or NaN)
+  // aspect: harmless with exceptions masked, and the viewport then shows nothing.
+  const auto aspect = static_cast<GLdouble>(static_cast<long double>(clientWidth) / clientHeight);
   gl.gluPerspective(kFieldOfView, aspect, kNearPlane, kFarPlane);
   gl.glMatrixMode(GL_MODELVIEW);
   gl.glLoadIdentity();

@@ -56,11 +56,11 @@ TEST(NewBody, StaysFixedAtTheIdentityWithoutAMass) {
   EXPECT_EQ(m.izz, 0.0);
 }
 
-struct GoodMass : TableCase {
+struct MassCase : TableCase {
   MassMatrix value;
 };
 
-class MassReadBack : public testing::TestWithParam<GoodMass> {};
+class MassReadBack : public testing::TestWithParam<MassCase> {};
 
 TEST_P(MassReadBack, IsExactlyWhatWasGiven) {
   WorldHandle world = MakeWorld();
@@ -77,19 +77,15 @@ TEST_P(MassReadBack, IsExactlyWhatWasGiven) {
 // Inverses that do not round-trip, inertia unlike a solid box's, and the ends of the ranges.
 INSTANTIATE_TEST_SUITE_P(
     Values, MassReadBack,
-    testing::Values(GoodMass{"demo_cube", {10, 10, 10, 10}},
-                    GoodMass{"inverses_that_do_not_round_trip", {3, 0.1, 1.0 / 3, 7e-3}},
-                    GoodMass{"inertia_unlike_a_box", {1e-3, 49, 1e6, 0.7}},
-                    GoodMass{"lowest_in_range", {1e-6, 1e-12, 5e-5, 2e-11}},
-                    GoodMass{"highest_in_range", {1e12, 1e18, 1e10, 3e17}},
-                    GoodMass{"widest_spread_allowed", {3, 1, 1e8, 1}}),
+    testing::Values(MassCase{"demo_cube", {10, 10, 10, 10}},
+                    MassCase{"inverses_that_do_not_round_trip", {3, 0.1, 1.0 / 3, 7e-3}},
+                    MassCase{"inertia_unlike_a_box", {1e-3, 49, 1e6, 0.7}},
+                    MassCase{"lowest_in_range", {1e-6, 1e-12, 5e-5, 2e-11}},
+                    MassCase{"highest_in_range", {1e12, 1e18, 1e10, 3e17}},
+                    MassCase{"widest_spread_allowed", {3, 1, 1e8, 1}}),
     CaseName);
 
-struct BadMass : TableCase {
-  MassMatrix value;
-};
-
-class BadMassMatrix : public testing::TestWithParam<BadMass> {};
+class BadMassMatrix : public testing::TestWithParam<MassCase> {};
 
 TEST_P(BadMassMatrix, LeavesAFixedBodyFixed) {
   WorldHandle world = MakeWorld();
@@ -120,53 +116,61 @@ TEST_P(BadMassMatrix, LeavesAMovingBodysMassAlone) {
 // another: finite values outside them once turned into poses that were not finite.
 INSTANTIATE_TEST_SUITE_P(
     Values, BadMassMatrix,
-    testing::Values(BadMass{"zero_mass", {0, 1, 1, 1}}, BadMass{"negative_mass", {-10, 1, 1, 1}},
-                    BadMass{"nan_mass", {kNaN, 1, 1, 1}}, BadMass{"infinite_mass", {kInf, 1, 1, 1}},
-                    BadMass{"subnormal_mass", {4.9e-324, 1, 1, 1}}, BadMass{"tiny_mass", {1e-310, 1, 1, 1}},
-                    BadMass{"mass_below_range", {9.99e-7, 1, 1, 1}}, BadMass{"mass_above_range", {1.001e12, 1, 1, 1}},
-                    BadMass{"huge_mass", {1e308, 1, 1, 1}}, BadMass{"zero_inertia", {1, 0, 1, 1}},
-                    BadMass{"negative_inertia", {1, 1, -1, 1}}, BadMass{"nan_inertia", {1, 1, 1, kNaN}},
-                    BadMass{"infinite_inertia", {1, kInf, 1, 1}}, BadMass{"subnormal_inertia", {1, 4.9e-324, 1, 1}},
-                    BadMass{"inertia_below_range", {1, 1, 9.99e-13, 1}},
-                    BadMass{"inertia_above_range", {1, 1, 1, 1.001e18}},
-                    BadMass{"inertia_spread_too_wide", {1, 1, 1.001e8, 1}},
-                    BadMass{"inertia_spread_of_a_random_call", {6.5e8, 1.4e7, 10, 1e18}},
-                    BadMass{"huge_mass_and_inertia", {1e308, 1e308, 1e308, 1e308}}),
+    testing::Values(MassCase{"zero_mass", {0, 1, 1, 1}}, MassCase{"negative_mass", {-10, 1, 1, 1}},
+                    MassCase{"nan_mass", {kNaN, 1, 1, 1}}, MassCase{"infinite_mass", {kInf, 1, 1, 1}},
+                    MassCase{"subnormal_mass", {4.9e-324, 1, 1, 1}}, MassCase{"tiny_mass", {1e-310, 1, 1, 1}},
+                    MassCase{"mass_below_range", {9.99e-7, 1, 1, 1}}, MassCase{"mass_above_range", {1.001e12, 1, 1, 1}},
+                    MassCase{"huge_mass", {1e308, 1, 1, 1}}, MassCase{"zero_inertia", {1, 0, 1, 1}},
+                    MassCase{"negative_inertia", {1, 1, -1, 1}}, MassCase{"nan_inertia", {1, 1, 1, kNaN}},
+                    MassCase{"infinite_inertia", {1, kInf, 1, 1}}, MassCase{"subnormal_inertia", {1, 4.9e-324, 1, 1}},
+                    MassCase{"inertia_below_range", {1, 1, 9.99e-13, 1}},
+                    MassCase{"inertia_above_range", {1, 1, 1, 1.001e18}},
+                    MassCase{"inertia_spread_too_wide", {1, 1, 1.001e8, 1}},
+                    MassCase{"inertia_spread_of_a_random_call", {6.5e8, 1.4e7, 10, 1e18}},
+                    MassCase{"huge_mass_and_inertia", {1e308, 1e308, 1e308, 1e308}}),
     CaseName);
 
-TEST(MassInTheWorld, MakesTheBodyCollideAsAMovingOne) {
-  // Given its mass after entering the world, a body must land on the fixed floor rather
-  // than keep colliding only as a fixed body (which passes through other fixed ones).
+// A body that gets its mass at some point of its life, 3 above the floor.
+struct MassInTheWorldCase : TableCase {
+  PhysicsBody* (*make)(PhysicsWorld* world);
+};
+
+class MassInTheWorld : public testing::TestWithParam<MassInTheWorldCase> {};
+
+// It must land on the fixed floor rather than keep colliding only as a fixed body (which
+// passes through other fixed ones).
+TEST_P(MassInTheWorld, MakesTheBodyCollideAsAMovingOne) {
   WorldHandle world = MakeWorld();
   AddFloor(world.get());
-  PhysicsBody* cube = AddFallingCube(world.get(), {0, 3, 0});
+  PhysicsBody* body = GetParam().make(world.get());
   Simulate(world.get(), 1.0 / 60, 3.0);
-  EXPECT_NEAR(CentreOf(cube).y, 0.55, 0.02);
+  EXPECT_NEAR(CentreOf(body).y, 0.55, 0.02);
 }
 
-TEST(MassInTheWorld, GivenAfterUpdatesStillMakesTheBodyCollideAsAMovingOne) {
-  WorldHandle world = MakeWorld();
-  AddFloor(world.get());
-  PhysicsBody* box = AddFixedBox(world.get(), {1, 1, 1}, {0, 3, 0});
-  NewtonBodySetForceAndTorqueCallback(box, ApplyGravity);
-  Simulate(world.get(), 0.1, 1.0);
-  ASSERT_EQ(CentreOf(box).y, 3.0);
-  NewtonBodySetMassMatrix(box, 10, 10, 10, 10);
-  Simulate(world.get(), 1.0 / 60, 3.0);
-  EXPECT_NEAR(CentreOf(box).y, 0.55, 0.02);
-}
-
-TEST(MassInTheWorld, CanBeChangedAgain) {
-  WorldHandle world = MakeWorld();
-  AddFloor(world.get());
-  PhysicsBody* cube = AddFallingCube(world.get(), {0, 3, 0});
-  NewtonBodySetMassMatrix(cube, 4, 5, 6, 7);
-  const MassMatrix read = ReadMass(cube);
-  EXPECT_EQ(read.mass, 4.0);
-  EXPECT_EQ(read.izz, 7.0);
-  Simulate(world.get(), 1.0 / 60, 3.0);
-  EXPECT_NEAR(CentreOf(cube).y, 0.55, 0.02);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Bodies, MassInTheWorld,
+    testing::Values(
+        MassInTheWorldCase{{"given_before_the_first_update"},
+                           [](PhysicsWorld* world) { return AddFallingCube(world, {0, 3, 0}); }},
+        MassInTheWorldCase{{"given_after_updates_as_a_fixed_body"},
+                           [](PhysicsWorld* world) {
+                             PhysicsBody* box = AddFixedBox(world, {1, 1, 1}, {0, 3, 0});
+                             NewtonBodySetForceAndTorqueCallback(box, ApplyGravity);
+                             Simulate(world, 0.1, 1.0);
+                             EXPECT_EQ(CentreOf(box).y, 3.0) << "a fixed body moved";
+                             NewtonBodySetMassMatrix(box, 10, 10, 10, 10);
+                             return box;
+                           }},
+        MassInTheWorldCase{{"changed_again"},
+                           [](PhysicsWorld* world) {
+                             PhysicsBody* cube = AddFallingCube(world, {0, 3, 0});
+                             NewtonBodySetMassMatrix(cube, 4, 5, 6, 7);
+                             const MassMatrix read = ReadMass(cube);
+                             EXPECT_EQ(read.mass, 4.0);
+                             EXPECT_EQ(read.izz, 7.0);
+                             return cube;
+                           }}),
+    CaseName);
 
 // Angle (radians, about z) turned by the body's first face normal since a reference state.
 PhysicsReal TurnAboutZ(const BodyState& from, const BodyState& to) {

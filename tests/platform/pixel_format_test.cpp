@@ -51,27 +51,27 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         ChoiceCase{"NoneAtAll", {}, 0},
         ChoiceCase{"NoneQualifies",
-                   {IdealBut([](auto& t) { t.rgba = false; }), IdealBut([](auto& t) { t.hasVisual = false; }),
-                    IdealBut([](auto& t) { t.drawsToWindow = false; }), IdealBut([](auto& t) { t.level = 1; })},
+                   {IdealBut([](auto& config) { config.rgba = false; }), IdealBut([](auto& config) { config.hasVisual = false; }),
+                    IdealBut([](auto& config) { config.drawsToWindow = false; }), IdealBut([](auto& config) { config.level = 1; })},
                    0},
         // glXChooseFBConfig would put the deeper buffers first; the closest match does not.
         ChoiceCase{"DepthBitsCloserWins",
-                   {IdealBut([](auto& t) { t.depthBits = 32; }), IdealBut([](auto& t) { t.depthBits = 16; }), Ideal()},
+                   {IdealBut([](auto& config) { config.depthBits = 32; }), IdealBut([](auto& config) { config.depthBits = 16; }), Ideal()},
                    3},
-        ChoiceCase{"NoStencilWanted", {IdealBut([](auto& t) { t.stencilBits = 8; }), Ideal()}, 2},
-        ChoiceCase{"NoAccumulationWanted", {IdealBut([](auto& t) { t.accumBits = 64; }), Ideal()}, 2},
-        ChoiceCase{"NoSamplesWanted", {IdealBut([](auto& t) { t.samples = 4; }), Ideal()}, 2},
+        ChoiceCase{"NoStencilWanted", {IdealBut([](auto& config) { config.stencilBits = 8; }), Ideal()}, 2},
+        ChoiceCase{"NoAccumulationWanted", {IdealBut([](auto& config) { config.accumBits = 64; }), Ideal()}, 2},
+        ChoiceCase{"NoSamplesWanted", {IdealBut([](auto& config) { config.samples = 4; }), Ideal()}, 2},
         ChoiceCase{"DoubleBufferingFirst",
-                   {IdealBut([](auto& t) { t.doubleBuffered = false; }),
-                    IdealBut([](auto& t) { t.depthBits = 16; t.stencilBits = 8; })},
+                   {IdealBut([](auto& config) { config.doubleBuffered = false; }),
+                    IdealBut([](auto& config) { config.depthBits = 16; t.stencilBits = 8; })},
                    2},
         // An ARGB visual would make the black, alpha 0 clear colour see-through under a compositor.
         ChoiceCase{"ScreenDepthVisualBeforeExactBufferSize",
-                   {IdealBut([](auto& t) { t.visualDepth = 32; }), IdealBut([](auto& t) { t.bufferBits = 24; })},
+                   {IdealBut([](auto& config) { config.visualDepth = 32; }), IdealBut([](auto& config) { config.bufferBits = 24; })},
                    2},
-        ChoiceCase{"TrueColorPreferred", {IdealBut([](auto& t) { t.trueColor = false; }), Ideal()}, 2},
+        ChoiceCase{"TrueColorPreferred", {IdealBut([](auto& config) { config.trueColor = false; }), Ideal()}, 2},
         ChoiceCase{"FirstOfEqualsWins", {Ideal(), Ideal()}, 1},
-        ChoiceCase{"OnlyAPoorOneStillServes", {IdealBut([](auto& t) { t.depthBits = 0; t.bufferBits = 16; })}, 1}),
+        ChoiceCase{"OnlyAPoorOneStillServes", {IdealBut([](auto& config) { config.depthBits = 0; t.bufferBits = 16; })}, 1}),
     CaseName);
 
 }  // namespace
