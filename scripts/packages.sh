@@ -14,6 +14,12 @@ test_packages=(libgtest-dev libgmock-dev libbenchmark-dev xvfb openbox xdotool w
 windows_build_packages=(cmake g++ ninja-build libbullet-dev dpkg-dev g++-mingw-w64-x86-64-posix nsis)
 # Its tests: GoogleTest's sources, Wine to run them, and the fonts a Wine prefix gets.
 windows_test_packages=(googletest wine wine64 fonts-liberation fonts-wine)
+# The browser build: Emscripten with its prebuilt library cache, the acorn its link step runs
+# under node (cmake/emscripten.cmake points node at Debian's modules), and Bullet's Debian
+# sources as for Windows.
+web_build_packages=(cmake ninja-build libbullet-dev dpkg-dev emscripten node-acorn)
+# Its tests: GoogleTest's sources, and node to run them.
+web_test_packages=(googletest nodejs)
 
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
