@@ -1,6 +1,8 @@
 #include "newton/rounded_math.h"
 
+#if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
 
 #include <cmath>
 
@@ -156,7 +158,14 @@ double Exp(Wide t) {
 
 }  // namespace
 
+#if defined(__SSE2__)
+// SSE2's square root, not the x87's, which rounds to 64 bits first.
 double RoundedSqrt(double x) { return _mm_cvtsd_f64(_mm_sqrt_sd(_mm_setzero_pd(), _mm_set_sd(x))); }
+#else
+// WebAssembly's f64.sqrt, correctly rounded; never a call to sqrt, which the module's
+// wrapping sends here.
+double RoundedSqrt(double x) { return __builtin_sqrt(x); }
+#endif
 
 std::optional<double> RoundedSin(double x) {
   if (!(std::fabs(x) <= kLargestReduced)) return std::nullopt;

@@ -1,7 +1,8 @@
 // Square root, sine, cosine and power, correctly rounded: the double nearest the true value.
-// glibc's functions give that result all but always, so Newton.dll uses these where MinGW-w64's
-// C run-time (extended-precision x87 code, rounded twice) would step Bullet differently from
-// libNewton.so. Each returns nothing outside the arguments it covers; the caller then asks
+// glibc's functions give that result all but always, so Newton.dll and the browser's modules
+// use these where MinGW-w64's C run-time (extended-precision x87 code, rounded twice) or
+// Emscripten's would step Bullet differently from libNewton.so. Each returns nothing outside
+// the arguments it covers; the caller then asks
 // the C library.
 #pragma once
 

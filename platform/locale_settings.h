@@ -7,5 +7,5 @@ extern char DecimalSeparator;
 
 // Reads the settings once, at start-up: on Windows the user's locale (LOCALE_SDECIMAL); on
 // POSIX systems the numeric locale the environment names (LC_ALL, LC_NUMERIC, LANG), without
-// touching the process's own locale.
+// touching the process's own locale; in the browser the page's locale (Intl.NumberFormat).
 void ReadLocaleSettings();

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <string_view>
 
 namespace {
@@ -20,13 +21,20 @@ struct Decimal {
 Decimal RoundToSignificantDigits(long double value) {
   // to_chars rounds half to even; from the exact expansion the sixteenth digit decides.
   char text[kExactFractionDigits + 16];
+#if defined(__cpp_lib_to_chars)
   const std::to_chars_result written =
       std::to_chars(text, text + sizeof text, value, std::chars_format::scientific, kExactFractionDigits);
   const std::string_view scientific(text, written.ptr - text);  // d.ddd…e±x
+#else
+  // A C++ library without floating-point to_chars (the browser's): its printf writes the exact
+  // expansion too, and a float is exact in a double.
+  const int length = std::snprintf(text, sizeof text, "%.*e", kExactFractionDigits, static_cast<double>(value));
+  const std::string_view scientific(text, static_cast<size_t>(length));
+#endif
   const size_t exponentMark = scientific.find('e');
   Decimal decimal{std::string(1, scientific[0]).append(scientific.substr(2, exponentMark - 2)), 0};
   const size_t exponentStart = exponentMark + (scientific[exponentMark + 1] == '+' ? 2 : 1);
-  std::from_chars(scientific.data() + exponentStart, written.ptr, decimal.exponent);
+  std::from_chars(scientific.data() + exponentStart, scientific.data() + scientific.size(), decimal.exponent);
 
   const bool roundUp = decimal.digits[kSignificantDigits] >= '5';
   decimal.digits.resize(kSignificantDigits);

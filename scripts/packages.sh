@@ -17,6 +17,12 @@ release_check_packages=(diffoscope-minimal devscripts lintian)
 windows_build_packages=(cmake g++ ninja-build libbullet-dev dpkg-dev g++-mingw-w64-x86-64-posix nsis zip)
 # Its tests: GoogleTest's sources, Wine to run them, and the fonts a Wine prefix gets.
 windows_test_packages=(googletest wine wine64 fonts-liberation fonts-wine)
+# The browser build: Emscripten with its prebuilt library cache, the acorn its link step runs
+# under node (cmake/emscripten.cmake points node at Debian's modules), and Bullet's Debian
+# sources as for Windows.
+web_build_packages=(cmake ninja-build libbullet-dev dpkg-dev emscripten node-acorn)
+# Its tests: GoogleTest's sources, and node to run them.
+web_test_packages=(googletest nodejs)
 
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi

@@ -4,8 +4,9 @@
 // prints under Wine with what libNewton.so prints on Linux.
 //
 //   pose_replay > poses.txt
-#include <charconv>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "physics/scene.h"
@@ -22,11 +23,12 @@ constexpr float kFrameSteps[] = {0.015f, 0.015f, 0.016f};
 constexpr int kFrames = 420;
 constexpr int kFramesPerPrint = 30;
 
-// Hexadecimal: exact, and the same text from the same bits on every platform.
+// The bits in hexadecimal: exact, and the same text from the same value on every platform's
+// C library.
 void PrintReal(PhysicsReal value) {
-  char text[40] = " ";
-  const std::to_chars_result end = std::to_chars(text + 1, text + sizeof text, value, std::chars_format::hex);
-  std::fwrite(text, 1, end.ptr - text, stdout);
+  uint64_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  std::printf(" %016llx", static_cast<unsigned long long>(bits));
 }
 
 void PrintWorld(uint32_t seed, int frame, const PhysicsWorld* world) {

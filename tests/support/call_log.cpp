@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 std::vector<std::string> text;
@@ -48,9 +50,40 @@ std::vector<std::string> CallLogUntil(const std::string& last) {
   return std::vector<std::string>(text.begin(), end == text.end() ? end : end + 1);
 }
 
+#if defined(__cpp_lib_to_chars)
 std::string ShortestReal(double value) {
   if (std::isnan(value)) return "nan";  // the sign of a NaN carries no meaning
   char buffer[32];
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
   return std::string(buffer, result.ptr);
 }
+#else
+// A C++ library without floating-point to_chars (the browser's): the same text, made with
+// printf. to_chars writes the fewest digits that read back as the value, in plain or
+// scientific notation, whichever is shorter, plain on a tie.
+std::string ShortestReal(double value) {
+  if (std::isnan(value)) return "nan";
+  if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
+  char scientific[32];
+  for (int precision = 0; precision < 17; ++precision) {
+    std::snprintf(scientific, sizeof scientific, "%.*e", precision, value);
+    if (std::strtod(scientific, nullptr) == value) break;
+  }
+  const std::string text(scientific);
+  const bool negative = std::signbit(value);
+  const size_t mark = text.find('e');
+  const int exponent = std::atoi(text.c_str() + mark + 1);
+  std::string digits = text.substr(negative ? 1 : 0, mark - (negative ? 1 : 0));
+  digits.erase(std::remove(digits.begin(), digits.end(), '.'), digits.end());
+
+  std::string plain(negative ? "-" : "");
+  if (exponent < 0) {
+    plain.append("0.").append(-exponent - 1, '0').append(digits);
+  } else if (digits.size() <= size_t(exponent) + 1) {
+    plain.append(digits).append(size_t(exponent) + 1 - digits.size(), '0');
+  } else {
+    plain.append(digits, 0, size_t(exponent) + 1).append(".").append(digits, size_t(exponent) + 1);
+  }
+  return plain.size() <= text.size() ? plain : text;
+}
+#endif

@@ -1,0 +1,72 @@
+# Sourced by the scripts that build the libraries of another target (windows_deps.sh,
+# web_deps.sh): builds them with that target's CMake toolchain and installs them into one
+# prefix, <dir>/prefix, for CMAKE_FIND_ROOT_PATH:
+# - Bullet, the version Linux builds against (libbullet-dev's), from Debian's source package:
+#   LinearMath, BulletCollision and BulletDynamics, static, double precision, Release;
+# - GoogleTest, from Debian's sources in /usr/src/googletest.
+# Each is built once per version: a stamp in the prefix says it is there.
+#
+#   build_cross_bullet <toolchain> <dir> <jobs>
+#   build_cross_googletest <toolchain> <dir> <jobs> [cmake option...]
+
+build_cross_bullet() {
+  local toolchain=$1 dir=$2 jobs=$3 version
+  version=$(dpkg-query -W -f='${Version}' libbullet-dev) || return 1
+  local stamp=$dir/prefix/.bullet-$version source=$dir/bullet-$version build=$dir/bullet-build
+  [ -f "$stamp" ] && return 0
+  echo "Building Bullet $version with $(basename "$toolchain") into $dir"
+  mkdir -p "$dir/prefix" && fetch_bullet_source "$dir" "$version" || return 1
+  # The three libraries need no OpenGL, and Debian's patches wrap CMake's commands, which
+  # breaks its OpenGL lookup for another target.
+  cmake -S "$source" -B "$build" -G Ninja --toolchain "$toolchain" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_INSTALL_PREFIX="$dir/prefix" -DUSE_DOUBLE_PRECISION=ON -DBUILD_SHARED_LIBS=OFF -DINSTALL_LIBS=ON \
+    -DBUILD_BULLET3=OFF -DBUILD_EXTRAS=OFF -DBUILD_BULLET2_DEMOS=OFF -DBUILD_CPU_DEMOS=OFF \
+    -DBUILD_OPENGL3_DEMOS=OFF -DBUILD_UNIT_TESTS=OFF -DBUILD_ENET=OFF -DBUILD_CLSOCKET=OFF \
+    -DCMAKE_DISABLE_FIND_PACKAGE_OpenGL=ON >/dev/null || return 1
+  # Debian's patches name double-precision libraries with this suffix.
+  local part parts=(LinearMath BulletCollision BulletDynamics)
+  cmake --build "$build" -j"$jobs" --target "${parts[@]/%/-float64}" || return 1
+  # Bullet's own install wants every library it defines: install the three one by one.
+  for part in "${parts[@]}"; do
+    cmake -P "$build/src/$part/cmake_install.cmake" >/dev/null || return 1
+  done
+  install -m 644 "$source"/src/btBulletCollisionCommon.h "$source"/src/btBulletDynamicsCommon.h \
+    "$dir/prefix/include/bullet/" &&
+    touch "$stamp"
+}
+
+# apt-get source through a source list, index and cache of our own: the system's apt
+# sources stay as they are, and no root is needed.
+fetch_bullet_source() {
+  local dir=$1 version=$2 apt=$1/apt uri
+  uri=$(awk '/^URIs:/ {print $2; exit}' /etc/apt/sources.list.d/debian.sources)
+  if [ -z "$uri" ]; then
+    echo "no URI in /etc/apt/sources.list.d/debian.sources" >&2
+    return 1
+  fi
+  mkdir -p "$apt/lists/partial" "$apt/cache/archives/partial" || return 1
+  echo "deb-src $uri bookworm main" >"$apt/sources.list"
+  # The sandbox user cannot write to our folders; as root, apt would fall back with a warning.
+  local options=(-o Dir::Etc::SourceList="$apt/sources.list" -o Dir::Etc::SourceParts=/dev/null
+    -o Dir::State::Lists="$apt/lists" -o Dir::Cache="$apt/cache" -o APT::Sandbox::User=root)
+  apt-get -qq "${options[@]}" update &&
+    (cd "$dir" && apt-get -qq "${options[@]}" source --download-only "bullet=$version") || return 1
+  rm -rf "$dir/bullet-$version"
+  # apt has checked the files against the signed index; dpkg-source need not look for a key.
+  dpkg-source --no-check -x "$dir/bullet_${version#*:}.dsc" "$dir/bullet-$version" >/dev/null
+}
+
+build_cross_googletest() {
+  local toolchain=$1 dir=$2 jobs=$3 version
+  shift 3
+  version=$(dpkg-query -W -f='${Version}' googletest) || return 1
+  local stamp=$dir/prefix/.googletest-$version build=$dir/googletest-build
+  [ -f "$stamp" ] && return 0
+  echo "Building GoogleTest $version with $(basename "$toolchain") into $dir"
+  mkdir -p "$dir/prefix" &&
+    cmake -S /usr/src/googletest -B "$build" -G Ninja --toolchain "$toolchain" \
+      -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$dir/prefix" "$@" >/dev/null &&
+    cmake --build "$build" -j"$jobs" &&
+    cmake --install "$build" >/dev/null &&
+    touch "$stamp"
+}
