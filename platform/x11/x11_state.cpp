@@ -4,7 +4,7 @@
 #include "platform/platform_state.h"
 #include "platform/posix/standard_streams.h"
 #include "platform/x11/device_context.h"
-#include "platform/x11/font_bitmaps.h"
+#include "platform/x11/fonts.h"
 #include "platform/x11/x_errors.h"
 
 bool platformStart() {
