@@ -198,6 +198,19 @@ TEST_F(OnXServer, AnXErrorNamesTheCoreRequestThatFailed) {
   EXPECT_EQ(x11ErrorText(), "X error: BadWindow (invalid Window parameter) (request X_MapWindow)");
 }
 
+// The X11 backend's record of the last error, raised: a record without a code says nothing
+// about the call that failed.
+TEST(OperatingSystemError, CodeZeroSaysOnlyThatACallFailed) {
+  x11SetError(0, "ignored");
+  try {
+    RaiseLastOSError();
+    FAIL() << "nothing raised";
+  } catch (const EOSError& error) {
+    EXPECT_EQ(error.ErrorCode, 0u);
+    EXPECT_STREQ(error.what(), "A call to an OS function failed");
+  }
+}
+
 class WithoutDriver : public OnXServer {
  protected:
   void SetUp() override {
