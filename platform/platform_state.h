@@ -1,5 +1,6 @@
 // Everything the platform layer keeps between calls, in one place: the shared members, and
-// one member for the backend this build runs on (x11 or win32), as each backend's own state.
+// one member for the backend this build runs on (x11, win32, or null for the tests), as each
+// backend's own state.
 // It has one start, one teardown and a reset for tests. Beside it, only the program-wide
 // objects the program itself names live elsewhere: Application, the `gl` table (and on X11
 // the `glx` table), the generator and DecimalSeparator.
@@ -10,6 +11,8 @@
 
 #if defined(_WIN32)
 #include "platform/win32/win32_state.h"
+#elif defined(QUENDREL_PLATFORM_NULL)
+#include "platform/null/null_state.h"
 #else
 #include "platform/x11/x11_state.h"
 #endif
@@ -26,6 +29,8 @@ struct PlatformState {
   LoadedLibrary glLibrary, gluLibrary;
 #if defined(_WIN32)
   Win32State win32;
+#elif defined(QUENDREL_PLATFORM_NULL)
+  NullState null;
 #else
   X11State x11;
 #endif

@@ -20,22 +20,6 @@
 
 namespace {
 
-// The font a handle names, or null when it names no live font.
-HFONT LiveFont(HGDIOBJ object) {
-  const std::vector<LogicalFont*>& fonts = platformState.x11.fonts;
-  const auto found = object != nullptr ? std::find(fonts.begin(), fonts.end(), object) : fonts.end();
-  return found != fonts.end() ? *found : nullptr;
-}
-
-// Undoes one selection; returns the font while it is still a live handle.
-HFONT Unselect(HFONT font) {
-  if (font == nullptr) return nullptr;
-  --font->selections;
-  if (!font->deleted) return font;
-  if (font->selections == 0) delete font;
-  return nullptr;
-}
-
 // Windows-1252's 0x80..0x9F row in Unicode; 0 where the code page assigns nothing.
 constexpr char32_t kRow80[32] = {
     0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
@@ -162,40 +146,6 @@ void CompileLists(const std::vector<GlyphBitmap>& glyphs, uint32_t listBase) {
 }
 
 }  // namespace
-
-HFONT CreateFontA(int height, int width, int escapement, int orientation, int weight, DWORD italic,
-                  DWORD underline, DWORD strikeOut, DWORD charSet, DWORD outputPrecision, DWORD clipPrecision,
-                  DWORD quality, DWORD pitchAndFamily, LPCSTR faceName) {
-  platformState.x11.fonts.push_back(new LogicalFont{height, width, escapement, orientation, weight, italic, underline,
-                                                strikeOut, charSet, outputPrecision, clipPrecision, quality,
-                                                pitchAndFamily, faceName != nullptr ? faceName : "", 0, false});
-  return platformState.x11.fonts.back();
-}
-
-HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
-  const HFONT font = LiveFont(object);
-  if (GetObjectType(dc) != OBJ_DC || font == nullptr) return nullptr;
-  const HFONT previous = dc->font;
-  ++font->selections;
-  dc->font = font;
-  return Unselect(previous);
-}
-
-void x11DeselectFont(HDC dc) {
-  Unselect(dc->font);
-  dc->font = nullptr;
-}
-
-BOOL DeleteObject(HGDIOBJ object) {
-  const HFONT font = LiveFont(object);
-  if (font == nullptr) return false;
-  platformState.x11.fonts.erase(std::find(platformState.x11.fonts.begin(), platformState.x11.fonts.end(), font));
-  if (font->selections > 0)
-    font->deleted = true;
-  else
-    delete font;
-  return true;
-}
 
 std::optional<GlyphBitmaps> x11RenderGlyphBitmaps(const LogicalFont& font, uint32_t first, uint32_t count) {
   if (font.height == 0) return std::nullopt;

@@ -21,7 +21,7 @@
 #include "platform/x11/pixel_format.h"
 #include "platform/x11/x_errors.h"
 #include "tests/support/table_case.h"
-#include "tests/support/x_server.h"
+#include "tests/support/x_fixture.h"
 #include "tests/support/x_tools.h"
 
 namespace {
@@ -31,21 +31,32 @@ using testing::EndsWith;
 using testing::HasSubstr;
 using testing::StartsWith;
 
-class OnXServer : public testing::Test {
+// The loader's cause when no pixel format can be chosen: it says what was asked for, and the
+// stand-in's own text, on the next line, what the display lacks.
+const std::string kNoFormatFits =
+    "no pixel format fits the request (RGBA, 32 colour bits, 24 depth bits, drawable in a window)";
+
+// A form's window and its device context on the server, which the program reaches through
+// DISPLAY as it would its user's.
+class OnXServer : public OnPrivateXServer {
  protected:
-  explicit OnXServer(XServerOptions options = {.windowManager = false}) : server_(options) {}
+  explicit OnXServer(const XServerOptions& options = {.windowManager = false}) : OnPrivateXServer(options) {}
 
   void SetUp() override {
-    ASSERT_FALSE(server_.Name().empty()) << "Xvfb did not start";
+    OnPrivateXServer::SetUp();
+    if (HasFatalFailure()) return;
     setenv("DISPLAY", server_.Name().c_str(), 1);
     Application->Initialize();
     form_ = new TForm({0, 0, 320, 240, "Context test"});
     dc_ = GetDC(form_->Handle());
   }
   void TearDown() override {
-    ReleaseDC(form_->Handle(), dc_);
-    delete form_;
-    platformStop();
+    if (form_ != nullptr) {
+      ReleaseDC(form_->Handle(), dc_);
+      delete form_;
+      platformStop();
+    }
+    OnPrivateXServer::TearDown();
   }
 
   // The text of the operating-system error the main window's context request raises; empty
@@ -65,7 +76,6 @@ class OnXServer : public testing::Test {
     return value;
   }
 
-  XServer server_;
   TForm* form_ = nullptr;
   HDC dc_ = nullptr;
 };
@@ -151,8 +161,8 @@ TEST_F(OnXServer, AnOpenGlLibraryWithoutTheGlxFunctionsIsSaidToLackThem) {
   const std::string error = ContextCreationError();
   glx = loaded;
   EXPECT_EQ(error, "System Error. Code: " + std::to_string(ELIBACC) +
-                       ".\nNo OpenGL context could be made on the X display " + server_.Name() +
-                       ": the OpenGL library lacks GLX functions.");
+                       ".\nNo OpenGL context could be made on the X display " + server_.Name() + ": " +
+                       kNoFormatFits + ".\nThe OpenGL library lacks GLX functions.");
 }
 
 TEST_F(OnXServer, ARequestNoConfigurationFitsSaysWhatWasAskedFor) {
@@ -163,7 +173,8 @@ TEST_F(OnXServer, ARequestNoConfigurationFitsSaysWhatWasAskedFor) {
   } catch (const EOSError& error) {
     EXPECT_THAT(error.what(), StartsWith("System Error. Code: " + std::to_string(ENOENT) +
                                          ".\nNo OpenGL context could be made on the X display " + server_.Name() +
-                                         ": none of its framebuffer configurations fits the request"));
+                                         ": " + kNoFormatFits + ".\nNone of the display's "));
+    EXPECT_THAT(error.what(), EndsWith(" on layer 7."));
   }
 }
 
@@ -190,6 +201,19 @@ TEST_F(OnXServer, AnXErrorNamesTheCoreRequestThatFailed) {
   XMapWindow(display, 0x1234567);  // no such window
   ASSERT_FALSE(x11EndCheckedRequests(display));
   EXPECT_EQ(x11ErrorText(), "X error: BadWindow (invalid Window parameter) (request X_MapWindow)");
+}
+
+// The X11 backend's record of the last error, raised: a record without a code says nothing
+// about the call that failed.
+TEST(OperatingSystemError, CodeZeroSaysOnlyThatACallFailed) {
+  x11SetError(0, "ignored");
+  try {
+    RaiseLastOSError();
+    FAIL() << "nothing raised";
+  } catch (const EOSError& error) {
+    EXPECT_EQ(error.ErrorCode, 0u);
+    EXPECT_STREQ(error.what(), "A call to an OS function failed");
+  }
 }
 
 class WithoutDriver : public OnXServer {
@@ -320,7 +344,7 @@ TEST_F(WithoutGlx, ContextCreationRaisesTheOperatingSystemError) {
   ASSERT_TRUE(LoadGLLibraries("libGL.so.1", "libGLU.so.1"));
   EXPECT_EQ(ContextCreationError(), "System Error. Code: " + std::to_string(ENOSYS) +
                                         ".\nNo OpenGL context could be made on the X display " + server_.Name() +
-                                        ": the display has no GLX extension.");
+                                        ": " + kNoFormatFits + ".\nThe display has no GLX extension.");
   EXPECT_EQ(GetPixelFormat(dc_), 0);
 }
 
