@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <vector>
 
+#include "platform/glyph_bitmaps.h"
 #include "platform/system_api.h"
 
 // The request as made; the face is only chosen when bitmaps are built from it. The height,
@@ -24,22 +24,6 @@ struct LogicalFont {
 
 // Takes dc's font out of it, freeing the font when it was deleted while selected.
 void x11DeselectFont(HDC dc);
-
-// One glyph as glBitmap takes it: rows bottom-up, each (width + 7) / 8 bytes, the leftmost
-// pixel in the top bit; the origin and the advance in pixels.
-struct GlyphBitmap {
-  int32_t width, rows;
-  float xOrigin, yOrigin, advance;
-  std::vector<uint8_t> bits;
-};
-
-struct GlyphBitmaps {
-  std::vector<GlyphBitmap> glyphs;  // for the codes first .. first + count - 1
-  // The built-in font's glyphs: fontconfig found no font, or FreeType could not open, size or
-  // render the file of the face it found, named here.
-  bool builtin;
-  std::string unreadableFile;
-};
 
 // The glyphs wglUseFontBitmapsA builds its lists from, for font and the Windows-1252 codes
 // first .. first + count - 1, so a test can see exactly what the lists draw. Needs no GL and
