@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <optional>
 #include <set>
 #include <string>
@@ -30,6 +31,10 @@ const std::string kPages = std::string(QUENDREL_WEB_BUILD) + "/pages";
 
 class GLPage : public testing::Test {
  protected:
+  void SetUp() override {
+    ASSERT_TRUE(std::filesystem::exists(kPages + "/gl/gl_page.wasm"))
+        << kPages << "/gl has no test page: build the browser tree first (scripts/test web)";
+  }
   void TearDown() override { shots_.SaveIfFailed(); }
 
   // Opens the page and waits until it has drawn or failed; its state then.
