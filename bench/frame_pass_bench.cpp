@@ -10,7 +10,7 @@
 #include "app/main_window.h"
 #include "platform/gl_api.h"
 #include "platform/system_api.h"
-#include "platform/x11/native_window.h"
+#include "platform/window_backend.h"
 #include "render/wireframe_view.h"
 #include "tests/support/x_server.h"
 
@@ -23,7 +23,7 @@ void StartDemo() {
   setenv("DISPLAY", server.Name().c_str(), 1);
   Application->Initialize();
   Application->CreateForm(GLForm);
-  x11ShowWindow(GLForm->Handle());
+  platformShowWindow(GLForm->Handle());
 }
 
 void FramePass(benchmark::State& state) {

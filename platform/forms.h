@@ -1,6 +1,6 @@
 // The window framework: an application object running an idle-driven message loop, and
-// forms, top-level windows with stored settings and bound events. Each backend implements it
-// on its own window system (platform/x11/forms.cpp, platform/win32/forms.cpp).
+// forms, top-level windows with stored settings and bound events. Written once
+// (platform/forms.cpp) over the primitives each backend gives (platform/window_backend.h).
 #pragma once
 
 #include <cstdint>
@@ -57,7 +57,6 @@ class TForm : public TObject {
 
  private:
   friend class TApplication;
-  friend struct FormsBackend;  // the backend's event dispatch
   WindowSettings settings_;
   HWND window_ = nullptr;
 };
@@ -81,6 +80,7 @@ class TApplication : public TObject {
   // with Done set true; if it is still true afterwards, the loop sleeps until the next message.
   // Once the loop ends, each form is hidden, gets its OnDestroy and loses its window.
   void Run();
+  // Posts the quit message, once: the loop ends when it takes it, after the messages before it.
   void Terminate();
   // The error box for an error that escaped a handler: one OK button, the title "Quendrel".
   void ShowException(const std::exception& error);
@@ -88,7 +88,11 @@ class TApplication : public TObject {
   TIdleEvent OnIdle;
 
  private:
-  friend struct FormsBackend;
+  friend void formsKeyCharacter(TForm* form, char key);
+  friend void formsWindowGone(TForm* form);
+  // One frame of the loop: every waiting message, one per turn, then one idle turn. False once
+  // the quit message has been taken and the forms are gone.
+  static bool Frame();
   void DestroyForms();
   // Runs a handler; an error that escapes it is shown, and the caller goes on.
   template <class Handler>

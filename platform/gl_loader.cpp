@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/entry_points.h"
 #include "platform/gl_api.h"
 #include "platform/loader_backend.h"
 #include "platform/os_error.h"
@@ -9,38 +10,31 @@
 
 namespace {
 
-struct EntryPoint {
-  const char* name;
-  void** slot;
-};
-
-#define GL_ENTRY(name) EntryPoint{#name, reinterpret_cast<void**>(&gl.name)}
-
-const EntryPoint kGluEntryPoints[] = {GL_ENTRY(gluPerspective)};
+const EntryPoint kGluEntryPoints[] = {ENTRY_POINT(gl, gluPerspective)};
 
 const EntryPoint kGlEntryPoints[] = {
-    GL_ENTRY(glEnable),       GL_ENTRY(glDisable),      GL_ENTRY(glDepthFunc),    GL_ENTRY(glClearColor),
-    GL_ENTRY(glClear),        GL_ENTRY(glViewport),     GL_ENTRY(glMatrixMode),   GL_ENTRY(glLoadIdentity),
-    GL_ENTRY(glTranslatef),   GL_ENTRY(glRotatef),      GL_ENTRY(glOrtho),        GL_ENTRY(glBegin),
-    GL_ENTRY(glEnd),          GL_ENTRY(glVertex3d),     GL_ENTRY(glRasterPos2i),  GL_ENTRY(glPushAttrib),
-    GL_ENTRY(glPopAttrib),    GL_ENTRY(glPushClientAttrib), GL_ENTRY(glPopClientAttrib), GL_ENTRY(glPixelStorei),
-    GL_ENTRY(glGenLists),     GL_ENTRY(glNewList),      GL_ENTRY(glEndList),      GL_ENTRY(glListBase),
-    GL_ENTRY(glCallLists),    GL_ENTRY(glBitmap),
+    ENTRY_POINT(gl, glEnable),        ENTRY_POINT(gl, glDisable),         ENTRY_POINT(gl, glDepthFunc),
+    ENTRY_POINT(gl, glClearColor),    ENTRY_POINT(gl, glClear),           ENTRY_POINT(gl, glViewport),
+    ENTRY_POINT(gl, glMatrixMode),    ENTRY_POINT(gl, glLoadIdentity),    ENTRY_POINT(gl, glTranslatef),
+    ENTRY_POINT(gl, glRotatef),       ENTRY_POINT(gl, glOrtho),           ENTRY_POINT(gl, glBegin),
+    ENTRY_POINT(gl, glEnd),           ENTRY_POINT(gl, glVertex3d),        ENTRY_POINT(gl, glRasterPos2i),
+    ENTRY_POINT(gl, glPushAttrib),    ENTRY_POINT(gl, glPopAttrib),       ENTRY_POINT(gl, glPushClientAttrib),
+    ENTRY_POINT(gl, glPopClientAttrib), ENTRY_POINT(gl, glPixelStorei),   ENTRY_POINT(gl, glGenLists),
+    ENTRY_POINT(gl, glNewList),       ENTRY_POINT(gl, glEndList),         ENTRY_POINT(gl, glListBase),
+    ENTRY_POINT(gl, glCallLists),     ENTRY_POINT(gl, glBitmap),
 };
 
-#undef GL_ENTRY
-
-template <size_t N>
-void Resolve(const LoadedLibrary& library, const EntryPoint (&entries)[N]) {
-  for (const EntryPoint& entry : entries) *entry.slot = platformModuleSymbol(library, entry.name);
+// kind says what the library is for: "OpenGL", "GLU".
+void Load(LoadedLibrary& library, const char* name, const char* kind) {
+  library = LoadedLibrary{};
+  library.name = name;
+  std::string reason;
+  library.handle = platformLoadModule(name, library.errorCode, reason);
+  if (library.handle == nullptr)
+    library.loadError = std::string("The ") + kind + " library " + name + " could not be loaded: " + reason;
 }
 
-template <size_t N>
-void ListUnresolved(const EntryPoint (&entries)[N], std::string& names) {
-  for (const EntryPoint& entry : entries)
-    if (*entry.slot == nullptr) names += (names.empty() ? "" : ", ") + std::string(entry.name);
-}
-
+// The one description of the request, for the error that none fits.
 std::string Describe(const PIXELFORMATDESCRIPTOR& request) {
   return "RGBA, " + std::to_string(request.cColorBits) + " colour bits, " + std::to_string(request.cDepthBits) +
          " depth bits, drawable in a window";
@@ -49,10 +43,10 @@ std::string Describe(const PIXELFORMATDESCRIPTOR& request) {
 }  // namespace
 
 bool LoadGLLibraries(const char* glLibraryName, const char* gluLibraryName) {
-  platformLoadModule(platformState.glLibrary, glLibraryName, "OpenGL");
-  platformLoadModule(platformState.gluLibrary, gluLibraryName, "GLU");
+  Load(platformState.glLibrary, glLibraryName, "OpenGL");
+  Load(platformState.gluLibrary, gluLibraryName, "GLU");
   platformResolveContextEntryPoints(platformState.glLibrary);
-  Resolve(platformState.gluLibrary, kGluEntryPoints);
+  ResolveEntryPoints(platformState.gluLibrary, kGluEntryPoints);
   return platformState.glLibrary.handle != nullptr;
 }
 
@@ -103,7 +97,7 @@ void ActivateGLContext(HDC dc, HGLRC rc) {
   SetLastError(0);
   if (!gl.wglMakeCurrent(dc, rc))
     platformRaiseContextFailure("the OpenGL driver refused to make it current on the window");
-  Resolve(platformState.glLibrary, kGlEntryPoints);
+  ResolveEntryPoints(platformState.glLibrary, kGlEntryPoints);
 
   const LoadedLibrary& glu = platformState.gluLibrary;
   if (glu.handle == nullptr) RaiseOSError(glu.errorCode, glu.loadError);

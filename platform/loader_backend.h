@@ -7,9 +7,9 @@
 
 #include "platform/platform_state.h"
 
-// Loads the library: its handle, or the operating-system error and a message naming it
-// (kind says what it is for: "OpenGL", "GLU").
-void platformLoadModule(LoadedLibrary& library, const char* name, const char* kind);
+// Loads the library by name: its handle, or null with the operating-system error's code and
+// the system's own words for why.
+void* platformLoadModule(const char* name, uint32_t& errorCode, std::string& reason);
 // The entry point of that name, or null when it or the library is missing.
 void* platformModuleSymbol(const LoadedLibrary& library, const char* name);
 // The operating-system error for an entry point a loaded library lacks.
@@ -19,7 +19,8 @@ extern const uint32_t platformMissingEntryPointError;
 // loaded; all null when it is not.
 void platformResolveContextEntryPoints(const LoadedLibrary& glLibrary);
 
-// Raises the operating-system error of a failed step of context creation. cause says in the
-// program's words why no context could be made, for a system whose own text does not; a step
-// that failed without setting the last error gets the code-0 text and the cause.
+// Raises the operating-system error of a failed step of context creation: the last error's
+// code, and cause, which says in the program's words why no context could be made, beside
+// the system's own text for the last error. A step that failed without setting the last
+// error raises code 0 with the cause.
 [[noreturn]] void platformRaiseContextFailure(const std::string& cause);

@@ -7,13 +7,12 @@
 
 const uint32_t platformMissingEntryPointError = ELIBACC;
 
-void platformLoadModule(LoadedLibrary& library, const char* name, const char* kind) {
-  library = LoadedLibrary{};
-  library.name = name;
-  library.handle = dlopen(name, RTLD_NOW | RTLD_LOCAL);
-  if (library.handle != nullptr) return;
-  library.errorCode = ELIBACC;
-  library.loadError = std::string("The ") + kind + " library " + name + " could not be loaded: " + dlerror();
+void* platformLoadModule(const char* name, uint32_t& errorCode, std::string& reason) {
+  void* handle = dlopen(name, RTLD_NOW | RTLD_LOCAL);
+  if (handle != nullptr) return handle;
+  errorCode = ELIBACC;
+  reason = dlerror();
+  return nullptr;
 }
 
 void* platformModuleSymbol(const LoadedLibrary& library, const char* name) {

@@ -4,15 +4,13 @@
 
 const uint32_t platformMissingEntryPointError = ERROR_PROC_NOT_FOUND;
 
-void platformLoadModule(LoadedLibrary& library, const char* name, const char* kind) {
-  library = LoadedLibrary{};
-  library.name = name;
+void* platformLoadModule(const char* name, uint32_t& errorCode, std::string& reason) {
   SetLastError(0);
-  library.handle = reinterpret_cast<void*>(LoadLibraryA(name));
-  if (library.handle != nullptr) return;
-  library.errorCode = GetLastError();
-  library.loadError =
-      std::string("The ") + kind + " library " + name + " could not be loaded: " + win32ErrorText(library.errorCode);
+  void* handle = reinterpret_cast<void*>(LoadLibraryA(name));
+  if (handle != nullptr) return handle;
+  errorCode = GetLastError();
+  reason = win32ErrorText(errorCode);
+  return nullptr;
 }
 
 void* platformModuleSymbol(const LoadedLibrary& library, const char* name) {

@@ -1,23 +1,21 @@
 // Rendering contexts on Windows: the system's own WGL functions, taken from the OpenGL
 // library by name like every other entry point.
+#include "platform/entry_points.h"
 #include "platform/gl_api.h"
 #include "platform/loader_backend.h"
 #include "platform/os_error.h"
 #include "platform/win32/win32_platform.h"
 
 namespace {
-template <class Function>
-void Take(const LoadedLibrary& library, const char* name, Function& slot) {
-  slot = reinterpret_cast<Function>(platformModuleSymbol(library, name));
-}
+const EntryPoint kWglEntryPoints[] = {
+    ENTRY_POINT(gl, wglCreateLayerContext),
+    ENTRY_POINT(gl, wglMakeCurrent),
+    ENTRY_POINT(gl, wglDeleteContext),
+    ENTRY_POINT(gl, wglUseFontBitmapsA),
+};
 }  // namespace
 
-void platformResolveContextEntryPoints(const LoadedLibrary& glLibrary) {
-  Take(glLibrary, "wglCreateLayerContext", gl.wglCreateLayerContext);
-  Take(glLibrary, "wglMakeCurrent", gl.wglMakeCurrent);
-  Take(glLibrary, "wglDeleteContext", gl.wglDeleteContext);
-  Take(glLibrary, "wglUseFontBitmapsA", gl.wglUseFontBitmapsA);
-}
+void platformResolveContextEntryPoints(const LoadedLibrary& glLibrary) { ResolveEntryPoints(glLibrary, kWglEntryPoints); }
 
 // The system's text names the error, not what the program was doing: the cause says that.
 void platformRaiseContextFailure(const std::string& cause) {

@@ -9,4 +9,5 @@ struct Win32State {
   // GetDpiForWindow, looked up at the start: Windows before 10 (1607) have none, and a
   // program that imported it would not load there.
   UINT(WINAPI* dpiForWindow)(HWND) = nullptr;
+  MSG message{};  // the message taken last
 };

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/platform_state.h"
-#include "platform/x11/font_bitmaps.h"
+#include "platform/x11/fonts.h"
 #include "platform/x11/glx_api.h"
 #include "platform/x11/last_error.h"
 #include "platform/x11/native_window.h"

@@ -17,22 +17,6 @@
 
 namespace {
 
-// The font a handle names, or null when it names no live font.
-HFONT LiveFont(HGDIOBJ object) {
-  const std::vector<LogicalFont*>& fonts = platformState.x11.fonts;
-  const auto found = object != nullptr ? std::find(fonts.begin(), fonts.end(), object) : fonts.end();
-  return found != fonts.end() ? *found : nullptr;
-}
-
-// Undoes one selection; returns the font while it is still a live handle.
-HFONT Unselect(HFONT font) {
-  if (font == nullptr) return nullptr;
-  --font->selections;
-  if (!font->deleted) return font;
-  if (font->selections == 0) delete font;
-  return nullptr;
-}
-
 // Codes that name no printable character get glyph 0, the face's missing-glyph box, as does
 // any character the face lacks: that is what a font mapper shows for a character it cannot find.
 FT_UInt GlyphIndex(FT_Face face, uint32_t code) {
@@ -102,40 +86,6 @@ using FreeType = std::unique_ptr<FT_LibraryRec_, decltype(&FT_Done_FreeType)>;
 using Face = std::unique_ptr<FT_FaceRec_, decltype(&FT_Done_Face)>;
 
 }  // namespace
-
-HFONT CreateFontA(int height, int width, int escapement, int orientation, int weight, DWORD italic,
-                  DWORD underline, DWORD strikeOut, DWORD charSet, DWORD outputPrecision, DWORD clipPrecision,
-                  DWORD quality, DWORD pitchAndFamily, LPCSTR faceName) {
-  platformState.x11.fonts.push_back(new LogicalFont{height, width, escapement, orientation, weight, italic, underline,
-                                                strikeOut, charSet, outputPrecision, clipPrecision, quality,
-                                                pitchAndFamily, faceName != nullptr ? faceName : "", 0, false});
-  return platformState.x11.fonts.back();
-}
-
-HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
-  const HFONT font = LiveFont(object);
-  if (GetObjectType(dc) != OBJ_DC || font == nullptr) return nullptr;
-  const HFONT previous = dc->font;
-  ++font->selections;
-  dc->font = font;
-  return Unselect(previous);
-}
-
-void x11DeselectFont(HDC dc) {
-  Unselect(dc->font);
-  dc->font = nullptr;
-}
-
-BOOL DeleteObject(HGDIOBJ object) {
-  const HFONT font = LiveFont(object);
-  if (font == nullptr) return false;
-  platformState.x11.fonts.erase(std::find(platformState.x11.fonts.begin(), platformState.x11.fonts.end(), font));
-  if (font->selections > 0)
-    font->deleted = true;
-  else
-    delete font;
-  return true;
-}
 
 // A font mapper always finds some face; where fontconfig finds none, or FreeType cannot render
 // the one it names, the built-in font stands in.

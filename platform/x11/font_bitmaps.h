@@ -1,5 +1,5 @@
-// Fonts as the text overlay asks for them: a logical font request (CreateFontA), selected
-// into a device context, turned into one GL display list per 8-bit character code.
+// Glyphs as the text overlay asks for them: a font selected into a device context, turned
+// into one GL display list per 8-bit character code.
 #pragma once
 
 #include <cstdint>
@@ -8,22 +8,7 @@
 
 #include "platform/glyph_bitmaps.h"
 #include "platform/system_api.h"
-
-// The request as made; the face is only chosen when bitmaps are built from it. The height,
-// weight, italic flag and face name shape the bitmaps; the rest is kept as asked.
-struct LogicalFont {
-  int32_t height;  // > 0: character-cell height in pixels; < 0: em height; 0: unsupported
-  int32_t width, escapement, orientation;
-  int32_t weight;  // 1..1000, 0 for no preference
-  uint32_t italic, underline, strikeOut;
-  uint32_t charSet, outputPrecision, clipPrecision, quality, pitchAndFamily;
-  std::string faceName;
-  int selections;  // device contexts it is selected into
-  bool deleted;    // DeleteObject came while it was selected: freed once deselected
-};
-
-// Takes dc's font out of it, freeing the font when it was deleted while selected.
-void x11DeselectFont(HDC dc);
+#include "platform/x11/fonts.h"
 
 // The glyphs wglUseFontBitmapsA builds its lists from, for font and the Windows-1252 codes
 // first .. first + count - 1, so a test can see exactly what the lists draw. Needs no GL and

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <string>
 
+#include "platform/entry_points.h"
 #include "platform/gl_api.h"
 #include "platform/loader_backend.h"
 #include "platform/os_error.h"
@@ -15,29 +16,17 @@
 #include "platform/x11/x_errors.h"
 
 namespace {
-
-constexpr const char* kDriverRefused = "the OpenGL driver is missing or refused it";
-
-struct EntryPoint {
-  const char* name;
-  void** slot;
-};
-
-#define GLX_ENTRY(name) EntryPoint{#name, reinterpret_cast<void**>(&glx.name)}
-
 const EntryPoint kGlxEntryPoints[] = {
-    GLX_ENTRY(glXQueryExtension),   GLX_ENTRY(glXGetFBConfigs),       GLX_ENTRY(glXGetFBConfigAttrib),
-    GLX_ENTRY(glXGetVisualFromFBConfig), GLX_ENTRY(glXCreateNewContext), GLX_ENTRY(glXMakeContextCurrent),
-    GLX_ENTRY(glXDestroyContext),   GLX_ENTRY(glXSwapBuffers),
+    ENTRY_POINT(glx, glXQueryExtension),        ENTRY_POINT(glx, glXGetFBConfigs),
+    ENTRY_POINT(glx, glXGetFBConfigAttrib),     ENTRY_POINT(glx, glXGetVisualFromFBConfig),
+    ENTRY_POINT(glx, glXCreateNewContext),      ENTRY_POINT(glx, glXMakeContextCurrent),
+    ENTRY_POINT(glx, glXDestroyContext),        ENTRY_POINT(glx, glXSwapBuffers),
 };
-
-#undef GLX_ENTRY
-
 }  // namespace
 
 // The WGL calls are ours, over the GLX functions of the OpenGL library.
 void platformResolveContextEntryPoints(const LoadedLibrary& glLibrary) {
-  for (const EntryPoint& entry : kGlxEntryPoints) *entry.slot = platformModuleSymbol(glLibrary, entry.name);
+  ResolveEntryPoints(glLibrary, kGlxEntryPoints);
   const bool loaded = glLibrary.handle != nullptr;
   gl.wglCreateLayerContext = loaded ? wglCreateLayerContext : nullptr;
   gl.wglMakeCurrent = loaded ? wglMakeCurrent : nullptr;
@@ -45,25 +34,15 @@ void platformResolveContextEntryPoints(const LoadedLibrary& glLibrary) {
   gl.wglUseFontBitmapsA = loaded ? wglUseFontBitmapsA : nullptr;
 }
 
-namespace {
-std::string ContextFailureText(Display* display, const std::string& cause) {
-  return std::string("No OpenGL context could be made on the X display ") + DisplayString(display) + ": " + cause +
-         ".";
-}
-}  // namespace
-
-// The stand-ins record why, naming the display, in the program's words. One that failed
-// without a record leaves code 0: then the cause is given here.
+// The program's sentence, naming the display and the cause; then the stand-in's own text for
+// the last error, if it left one, on a line of its own: the X error, the library's message.
 void platformRaiseContextFailure(const std::string& cause) {
   const X11State& x11 = platformState.x11;
-  if (x11.lastErrorCode != 0 || x11.display == nullptr) RaiseLastOSError();
-  RaiseOSError(0, ContextFailureText(x11.display, cause));
-}
-
-void x11SetContextFailure(uint32_t code, Display* display, const std::string& cause, const std::string& detail) {
-  std::string text = ContextFailureText(display, cause);
-  if (!detail.empty()) text += "\n" + detail;
-  x11SetError(code, text);
+  std::string text = "No OpenGL context could be made";
+  if (x11.display != nullptr) text.append(" on the X display ").append(DisplayString(x11.display));
+  text.append(": ").append(cause).append(".");
+  if (x11.lastErrorCode != 0 && !x11.lastErrorText.empty()) text.append("\n").append(x11.lastErrorText);
+  RaiseOSError(x11.lastErrorCode, text);
 }
 
 HGLRC wglCreateLayerContext(HDC dc, int layer) {
@@ -76,14 +55,15 @@ HGLRC wglCreateLayerContext(HDC dc, int layer) {
   Display* display = dc->window->display;
   x11BeginCheckedRequests();
   GLXContext context = glx.glXCreateNewContext(display, config, GLX_RGBA_TYPE, nullptr, True);
-  // The X error, if any, arrives only now, after the call: it is the detail, not the cause.
+  // The X error, if any, arrives only now, after the call: its text says why, the code that
+  // the driver refused.
   if (!x11EndCheckedRequests(display)) {
     if (context != nullptr) glx.glXDestroyContext(display, context);
-    x11SetContextFailure(ENODEV, display, kDriverRefused, x11ErrorText());
+    x11SetError(ENODEV, x11ErrorText());
     return nullptr;
   }
   if (context == nullptr) {
-    x11SetContextFailure(ENODEV, display, kDriverRefused);
+    x11SetError(ENODEV, "");
     return nullptr;
   }
   return new RenderingContext{display, context};
@@ -108,8 +88,7 @@ BOOL wglMakeCurrent(HDC dc, HGLRC rc) {
   const bool clean = x11EndCheckedRequests(rc->display);
   if (current) platformState.x11.currentContextDisplay = rc->display;
   if (current && clean) return true;
-  x11SetContextFailure(ENODEV, rc->display, "the OpenGL driver refused to make it current on the window",
-                    clean ? "" : x11ErrorText());
+  x11SetError(ENODEV, clean ? "" : x11ErrorText());
   return false;
 }
 

@@ -2,9 +2,6 @@
 // these stand-ins into the `gl` table.
 #pragma once
 
-#include <cstdint>
-#include <string>
-
 #include "platform/system_api.h"
 #include "platform/x11/glx_api.h"
 
@@ -12,11 +9,6 @@ struct RenderingContext {
   Display* display;
   GLXContext context;
 };
-
-// Records why no OpenGL context could be made on display as the operating-system error: the
-// program's own sentence naming the display and the cause, then the detail, if any (the X
-// error, the loader's message), on a line of its own.
-void x11SetContextFailure(uint32_t code, Display* display, const std::string& cause, const std::string& detail = "");
 
 // A context for the window's pixel format; only the main plane (layer 0) exists. Null, with
 // the operating-system error set, on failure.

@@ -10,6 +10,9 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/platform_state.h"
+#include "platform/window_backend.h"
+#include "platform/x11/native_window.h"
 #include "platform/x11/x_properties.h"
 
 namespace {
@@ -198,4 +201,9 @@ void x11ShowErrorBox(const char* displayName, Window owner, const std::string& t
   XFreeGC(display, box.gc);
   XDestroyWindow(display, box.window);
   XCloseDisplay(display);
+}
+
+void platformShowMessageBox(HWND owner, const std::string& title, const std::string& text) {
+  Display* display = platformState.x11.display;
+  x11ShowErrorBox(display ? DisplayString(display) : nullptr, owner ? owner->xid : None, title, text);
 }

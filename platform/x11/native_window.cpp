@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/platform_state.h"
+#include "platform/window_backend.h"
 #include "platform/window_icon.h"
 #include "platform/x11/x_errors.h"
 #include "platform/x11/x_properties.h"
@@ -134,8 +135,11 @@ FrameExtents RequestFrameExtents(NativeWindow* window) {
 
 }  // namespace
 
-NativeWindow* x11CreateWindow(Display* display, const WindowSettings& settings) {
+// The stored place and size are taken as they stand: X has no DPI of its own to scale by.
+HWND platformCreateWindow(TForm* form, const WindowSettings& settings) {
+  Display* display = platformState.x11.display;
   auto* window = new NativeWindow{};
+  window->form = form;
   window->display = display;
   window->screen = DefaultScreen(display);
   window->screenDepth = DefaultDepth(display, window->screen);
@@ -145,6 +149,7 @@ NativeWindow* x11CreateWindow(Display* display, const WindowSettings& settings) 
   window->xid = CreateXWindow(window, DefaultVisual(display, window->screen), window->screenDepth,
                               DefaultColormap(display, window->screen));
   SetProperties(window);
+  platformState.x11.windows.push_back(window);
   return window;
 }
 
@@ -166,7 +171,9 @@ bool x11AdoptVisual(NativeWindow* window, Visual* visual, int depth) {
   return true;
 }
 
-void x11ShowWindow(NativeWindow* window) {
+// Sizes the client so that client plus the window manager's frame matches the stored outer
+// size, then maps the window at the stored position.
+void platformShowWindow(HWND window) {
   if (window->xid == None) return;
   const FrameExtents frame = RequestFrameExtents(window);
   const int clientWidth = static_cast<int>(window->settings.width - frame.left - frame.right);
@@ -179,15 +186,29 @@ void x11ShowWindow(NativeWindow* window) {
   XFlush(window->display);
 }
 
-void x11HideWindow(NativeWindow* window) {
+void platformHideWindow(HWND window) {
   if (window->xid == None) return;
   XUnmapWindow(window->display, window->xid);
   XFlush(window->display);
 }
 
-void x11DestroyWindow(NativeWindow* window) {
+void platformDestroyWindow(HWND window) {
+  std::vector<NativeWindow*>& live = platformState.x11.windows;
+  live.erase(std::remove(live.begin(), live.end(), window), live.end());
   if (window->xid != None) XDestroyWindow(window->display, window->xid);
   if (window->colormap != None) XFreeColormap(window->display, window->colormap);
   XFlush(window->display);
   delete window;
 }
+
+NativeWindow* x11WindowOf(Window xid) {
+  for (NativeWindow* window : platformState.x11.windows)
+    if (window->xid == xid) return window;
+  return nullptr;
+}
+
+// As the last ConfigureNotify gave it: an iconified X window keeps its size.
+ClientSize platformClientSize(HWND window) { return {window->clientWidth, window->clientHeight}; }
+
+// X has no DPI of its own to scale by: sizes stay as stated.
+int32_t platformWindowDpi(HWND) { return kDefaultDpi; }

@@ -1,5 +1,6 @@
-// A top-level X window with the stored settings of a form. It is created unmapped; its
-// visual may still change until it is first mapped.
+// A top-level X window with the stored settings of a form: the window primitives of
+// platform/window_backend.h. It is created unmapped; its visual may still change until it is
+// first mapped.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -7,6 +8,7 @@
 #include "platform/forms.h"
 
 struct NativeWindow {
+  TForm* form;  // whose events it carries
   Display* display;
   int screen;
   int screenDepth;
@@ -17,13 +19,8 @@ struct NativeWindow {
   WindowSettings settings;
 };
 
-// Takes its atoms from the started platform (platform/platform_state.h).
-NativeWindow* x11CreateWindow(Display* display, const WindowSettings& settings);
 // Re-creates the still unmapped window on another visual. False, with the operating-system
 // error set, when the server refuses.
 bool x11AdoptVisual(NativeWindow* window, Visual* visual, int depth);
-// Sizes the client so that client plus the window manager's frame matches the stored outer
-// size, then maps the window at the stored position.
-void x11ShowWindow(NativeWindow* window);
-void x11HideWindow(NativeWindow* window);
-void x11DestroyWindow(NativeWindow* window);
+// The live window an X window id belongs to; null for any other.
+NativeWindow* x11WindowOf(Window xid);

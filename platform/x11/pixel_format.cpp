@@ -9,7 +9,6 @@
 
 #include "platform/platform_state.h"
 #include "platform/x11/device_context.h"
-#include "platform/x11/glx_context.h"
 #include "platform/x11/last_error.h"
 #include "platform/x11/native_window.h"
 
@@ -49,14 +48,12 @@ bool ListConfigs(HDC dc, ConfigList& list) {
   if (glx.glXQueryExtension == nullptr || glx.glXGetFBConfigs == nullptr || glx.glXGetFBConfigAttrib == nullptr ||
       glx.glXGetVisualFromFBConfig == nullptr) {
     const std::string& loadError = platformState.glLibrary.loadError;
-    const char* cause =
-        loadError.empty() ? "the OpenGL library lacks GLX functions" : "the OpenGL library could not be loaded";
-    x11SetContextFailure(ELIBACC, display, cause, loadError);
+    x11SetError(ELIBACC, loadError.empty() ? "The OpenGL library lacks GLX functions." : loadError);
     return false;
   }
   int errorBase, eventBase;
   if (!glx.glXQueryExtension(display, &errorBase, &eventBase)) {
-    x11SetContextFailure(ENOSYS, display, "the display has no GLX extension");
+    x11SetError(ENOSYS, "The display has no GLX extension.");
     return false;
   }
   list.configs = glx.glXGetFBConfigs(display, dc->window->screen, &list.count);
@@ -112,11 +109,14 @@ int ChoosePixelFormat(HDC dc, const PIXELFORMATDESCRIPTOR* request) {
   traits.reserve(list.count);
   for (int i = 0; i < list.count; ++i) traits.push_back(TraitsOf(dc->window->display, list.configs[i]));
   const int format = x11ChooseClosestConfig(traits.data(), list.count, *request, dc->window->screenDepth);
-  if (format == 0)
-    x11SetContextFailure(ENOENT, dc->window->display,
-                      "none of its framebuffer configurations fits the request (RGBA, " +
-                          std::to_string(request->cColorBits) + " colour bits, " +
-                          std::to_string(request->cDepthBits) + " depth bits, drawable in a window)");
+  // What was asked for is the caller's to say; only what the display offers is told here.
+  if (format == 0) {
+    const bool window = (request->dwFlags & PFD_DRAW_TO_WINDOW) != 0;
+    x11SetError(ENOENT, "None of the display's " + std::to_string(list.count) +
+                            " framebuffer configurations is RGBA with an X visual" +
+                            (window ? ", drawable in a window," : "") + " on layer " +
+                            std::to_string(request->iLayerType) + ".");
+  }
   return format;
 }
 
@@ -140,12 +140,7 @@ BOOL SetPixelFormat(HDC dc, int format, const PIXELFORMATDESCRIPTOR*) {
   }
   const bool adopted = x11AdoptVisual(window, visual->visual, visual->depth);
   XFree(visual);
-  if (!adopted) {
-    x11SetContextFailure(GetLastError(), window->display,
-                      "the window could not take the X visual of pixel format " + std::to_string(format),
-                      x11ErrorText());
-    return false;
-  }
+  if (!adopted) return false;
   window->pixelFormat = format;
   return true;
 }

@@ -2,11 +2,14 @@
 #include <cstdio>
 
 #include "platform/platform_state.h"
+#include "platform/posix/standard_streams.h"
 #include "platform/x11/device_context.h"
-#include "platform/x11/font_bitmaps.h"
+#include "platform/x11/fonts.h"
 #include "platform/x11/x_errors.h"
 
 bool platformStart() {
+  // Before anything opens a descriptor: the X connection must not become standard error.
+  posixOpenStandardStreams();
   Display* display = XOpenDisplay(nullptr);
   if (display == nullptr) {
     // Xlib does not say which of the two it was.
@@ -27,6 +30,7 @@ void platformStop() {
   if (x11.display != nullptr) XCloseDisplay(x11.display);
   x11.display = nullptr;
   x11.atoms = {};
+  x11.quitPosted = false;
   x11.currentContextDisplay = nullptr;
 }
 

@@ -9,12 +9,17 @@
 
 #include "platform/x11/x_properties.h"
 
+struct NativeWindow;
 struct DeviceContext;
 struct LogicalFont;
 
 struct X11State {
   Display* display = nullptr;  // the program's connection; the error box opens its own
   XAtoms atoms{};              // interned once, at the start
+
+  std::vector<NativeWindow*> windows;  // the forms' live windows, which events are told to
+  XEvent event{};                      // the message taken last
+  bool quitPosted = false;             // X has no quit message: it waits here, behind the events
 
   // GLX needs a display to release the current context: whose context is current.
   Display* currentContextDisplay = nullptr;

@@ -252,7 +252,9 @@ TEST_P(FailedContext, ShowsOneErrorBoxThenAPlainWindowThatStillCloses) {
 
 constexpr const char* kRefusedByDriver =
     "No OpenGL context could be made on the X display %D: the OpenGL driver is missing or refused it.";
-constexpr const char* kNoGlx = "No OpenGL context could be made on the X display %D: the display has no GLX extension.";
+constexpr const char* kNoGlx =
+    "No OpenGL context could be made on the X display %D: no pixel format fits the request (RGBA, 32 colour bits, 24 "
+    "depth bits, drawable in a window).\nThe display has no GLX extension.";
 constexpr const char* kNoOpenGlLibrary = "The OpenGL library libGL.so.1 could not be loaded: %L/libGL.so.1: file too short";
 constexpr const char* kNoGluLibrary = "The GLU library libGLU.so.1 could not be loaded: %L/libGLU.so.1: file too short";
 

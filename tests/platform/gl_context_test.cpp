@@ -31,6 +31,11 @@ using testing::EndsWith;
 using testing::HasSubstr;
 using testing::StartsWith;
 
+// The loader's cause when no pixel format can be chosen: it says what was asked for, and the
+// stand-in's own text, on the next line, what the display lacks.
+const std::string kNoFormatFits =
+    "no pixel format fits the request (RGBA, 32 colour bits, 24 depth bits, drawable in a window)";
+
 class OnXServer : public testing::Test {
  protected:
   explicit OnXServer(XServerOptions options = {.windowManager = false}) : server_(options) {}
@@ -151,8 +156,8 @@ TEST_F(OnXServer, AnOpenGlLibraryWithoutTheGlxFunctionsIsSaidToLackThem) {
   const std::string error = ContextCreationError();
   glx = loaded;
   EXPECT_EQ(error, "System Error. Code: " + std::to_string(ELIBACC) +
-                       ".\nNo OpenGL context could be made on the X display " + server_.Name() +
-                       ": the OpenGL library lacks GLX functions.");
+                       ".\nNo OpenGL context could be made on the X display " + server_.Name() + ": " +
+                       kNoFormatFits + ".\nThe OpenGL library lacks GLX functions.");
 }
 
 TEST_F(OnXServer, ARequestNoConfigurationFitsSaysWhatWasAskedFor) {
@@ -163,7 +168,8 @@ TEST_F(OnXServer, ARequestNoConfigurationFitsSaysWhatWasAskedFor) {
   } catch (const EOSError& error) {
     EXPECT_THAT(error.what(), StartsWith("System Error. Code: " + std::to_string(ENOENT) +
                                          ".\nNo OpenGL context could be made on the X display " + server_.Name() +
-                                         ": none of its framebuffer configurations fits the request"));
+                                         ": " + kNoFormatFits + ".\nNone of the display's "));
+    EXPECT_THAT(error.what(), EndsWith(" on layer 7."));
   }
 }
 
@@ -320,7 +326,7 @@ TEST_F(WithoutGlx, ContextCreationRaisesTheOperatingSystemError) {
   ASSERT_TRUE(LoadGLLibraries("libGL.so.1", "libGLU.so.1"));
   EXPECT_EQ(ContextCreationError(), "System Error. Code: " + std::to_string(ENOSYS) +
                                         ".\nNo OpenGL context could be made on the X display " + server_.Name() +
-                                        ": the display has no GLX extension.");
+                                        ": " + kNoFormatFits + ".\nThe display has no GLX extension.");
   EXPECT_EQ(GetPixelFormat(dc_), 0);
 }
 

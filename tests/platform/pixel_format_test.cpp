@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
         ChoiceCase{"NoSamplesWanted", {IdealBut([](auto& config) { config.samples = 4; }), Ideal()}, 2},
         ChoiceCase{"DoubleBufferingFirst",
                    {IdealBut([](auto& config) { config.doubleBuffered = false; }),
-                    IdealBut([](auto& config) { config.depthBits = 16; t.stencilBits = 8; })},
+                    IdealBut([](auto& config) { config.depthBits = 16; config.stencilBits = 8; })},
                    2},
         // An ARGB visual would make the black, alpha 0 clear colour see-through under a compositor.
         ChoiceCase{"ScreenDepthVisualBeforeExactBufferSize",
@@ -71,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
                    2},
         ChoiceCase{"TrueColorPreferred", {IdealBut([](auto& config) { config.trueColor = false; }), Ideal()}, 2},
         ChoiceCase{"FirstOfEqualsWins", {Ideal(), Ideal()}, 1},
-        ChoiceCase{"OnlyAPoorOneStillServes", {IdealBut([](auto& config) { config.depthBits = 0; t.bufferBits = 16; })}, 1}),
+        ChoiceCase{"OnlyAPoorOneStillServes", {IdealBut([](auto& config) { config.depthBits = 0; config.bufferBits = 16; })}, 1}),
     CaseName);
 
 }  // namespace

@@ -37,15 +37,15 @@ TEST(BuildFont, BuildsAllGlyphListsFromTheRequestedFont) {
   }
   EXPECT_EQ(calls.back(), "glPopClientAttrib");
 
-  // The font stays selected, deleted, until the context goes; it holds the request as made.
+  // The font stays selected, deleted, until the context goes; it holds what of the request
+  // shapes the glyphs.
   const LogicalFont* font = form.DC->font;
   ASSERT_NE(font, nullptr);
   EXPECT_TRUE(font->deleted);
   EXPECT_EQ(font->faceName, "MS Sans Serif");
   EXPECT_EQ(font->height, 12);
   EXPECT_EQ(font->weight, FW_MEDIUM);
-  EXPECT_EQ(font->outputPrecision, OUT_TT_PRECIS);
-  EXPECT_EQ(font->quality, ANTIALIASED_QUALITY);
+  EXPECT_FALSE(font->italic);
   EXPECT_EQ(ReleaseDC(&window, form.DC), 1);
 }
 

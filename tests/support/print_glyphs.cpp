@@ -19,8 +19,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s <cell height> <weight> <face name>\n", argv[0]);
     return 2;
   }
-  const LogicalFont font{std::atoi(argv[1]), 0, 0, 0, std::atoi(argv[2]), 0, 0, 0, ANSI_CHARSET, OUT_TT_PRECIS,
-                         CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, DEFAULT_PITCH | FF_DONTCARE, argv[3], 0, false};
+  const LogicalFont font{std::atoi(argv[1]), std::atoi(argv[2]), false, argv[3], 0, false};
   const std::optional<GlyphBitmaps> bitmaps = x11RenderGlyphBitmaps(font, 0, 256);
   if (!bitmaps) {
     std::fprintf(stderr, "print_glyphs: no glyphs for \"%s\" at %s pixels\n", argv[3], argv[1]);

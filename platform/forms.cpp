@@ -1,0 +1,92 @@
+// The window framework, once for every backend: the loop, the teardown, the close road and
+// the error box's plumbing over the backend's primitives (platform/window_backend.h).
+#include "platform/forms.h"
+
+#include <cstdlib>
+
+#include "platform/platform_state.h"
+#include "platform/window_backend.h"
+
+namespace {
+TApplication theApplication;
+constexpr const char* kApplicationTitle = "Quendrel";
+}  // namespace
+
+TApplication* Application = &theApplication;
+
+TForm::~TForm() {
+  if (window_ != nullptr) platformDestroyWindow(window_);
+}
+
+HWND TForm::Handle() {
+  if (window_ == nullptr) window_ = platformCreateWindow(this, settings_);
+  return window_;
+}
+
+int32_t TForm::ClientWidth() const { return window_ ? platformClientSize(window_).width : settings_.width; }
+int32_t TForm::ClientHeight() const { return window_ ? platformClientSize(window_).height : settings_.height; }
+int32_t TForm::Dpi() const { return platformWindowDpi(window_); }
+
+void TForm::Close() { Application->Terminate(); }
+
+void TApplication::Initialize() {
+  terminated_ = false;
+  OnIdle = nullptr;
+  if (!platformStart()) std::exit(1);
+}
+
+void TApplication::Run() {
+  if (!forms_.empty())
+    if (const HWND window = forms_.front()->Handle()) platformShowWindow(window);
+  platformRunFrames(Frame);
+}
+
+bool TApplication::Frame() {
+  TApplication& application = *Application;
+  for (TakenMessage taken; (taken = platformTakeMessage()) != TakenMessage::none;) {
+    if (taken == TakenMessage::quit) {
+      application.DestroyForms();
+      return false;
+    }
+    platformDispatchMessage();
+  }
+  bool done = true;
+  if (application.OnIdle) application.Guarded([&] { application.OnIdle(&application, done); });
+  if (done) platformWaitMessage();
+  return true;
+}
+
+void TApplication::Terminate() {
+  if (terminated_) return;
+  terminated_ = true;
+  platformPostQuitMessage();
+}
+
+void TApplication::ShowException(const std::exception& error) {
+  const HWND owner = !forms_.empty() ? forms_.front()->window_ : nullptr;
+  platformShowMessageBox(owner, kApplicationTitle, error.what());
+}
+
+void TApplication::DestroyForms() {
+  while (!forms_.empty()) {
+    TForm* form = forms_.back();
+    if (form->window_ != nullptr) platformHideWindow(form->window_);
+    if (form->OnDestroy) Guarded([&] { form->OnDestroy(form); });
+    forms_.pop_back();
+    delete form;
+  }
+  platformStop();
+}
+
+// A handler's error may not cross the system's frames on its way back to the loop: it is
+// shown here.
+void formsKeyCharacter(TForm* form, char key) {
+  if (form->OnKeyPress) Application->Guarded([&] { form->OnKeyPress(form, key); });
+}
+
+void formsCloseRequest(TForm* form) { form->Close(); }
+
+void formsWindowGone(TForm* form) {
+  const std::vector<TForm*>& forms = Application->forms_;
+  if (!forms.empty() && form == forms.front()) Application->Terminate();
+}
