@@ -23,18 +23,12 @@ const BuiltinLibrary kLibraries[] = {{kOpenGLLibraryName, webGLFunction}, {kGLUL
 
 const uint32_t platformMissingEntryPointError = ENOSYS;
 
-void platformLoadModule(LoadedLibrary& library, const char* name, const char* kind) {
-  library = LoadedLibrary{};
-  library.name = name;
+void* platformLoadModule(const char* name, uint32_t& errorCode, std::string& reason) {
   for (const BuiltinLibrary& builtin : kLibraries)
-    if (std::strcmp(builtin.name, name) == 0) {
-      library.handle = const_cast<BuiltinLibrary*>(&builtin);
-      return;
-    }
-  library.errorCode = ENOENT;
-  library.loadError = std::string("The ") + kind + " library " + name +
-                      " could not be loaded: the page has only its own, " + kOpenGLLibraryName + " and " +
-                      kGLULibraryName + ".";
+    if (std::strcmp(builtin.name, name) == 0) return const_cast<BuiltinLibrary*>(&builtin);
+  errorCode = ENOENT;
+  reason = std::string("the page has only its own, ") + kOpenGLLibraryName + " and " + kGLULibraryName + ".";
+  return nullptr;
 }
 
 void* platformModuleSymbol(const LoadedLibrary& library, const char* name) {

@@ -198,6 +198,7 @@ void End() {
     WebDraw& draw = AddDraw(WebDraw::kLines);
     draw.first = state.firstLineVertex;
     draw.count = count - count % 2;
+    state.lineVertices += draw.count;
   }
   Submit();
 }

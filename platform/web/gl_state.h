@@ -90,6 +90,10 @@ struct WebGLState {
   };
   std::vector<SavedClientAttributes> clientAttributeStack;
 
+  // Vertices of the lines drawn so far, counted as glEnd keeps them: the page reports how many
+  // a frame drew.
+  uint64_t lineVertices = 0;
+
   WebBatch batch;
   // Takes the batch after every drawing call, and empties it; null keeps the batch here.
   void (*submit)(void* device, WebBatch& batch) = nullptr;

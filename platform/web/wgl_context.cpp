@@ -119,6 +119,7 @@ HGLRC wglCreateLayerContext(HDC dc, int layer) {
   }
   rc->gl.submit = webSubmitBatch;
   rc->gl.device = &rc->device;
+  ++platformState.web.liveContexts;
   return rc;
 }
 
@@ -152,5 +153,6 @@ BOOL wglDeleteContext(HGLRC rc) {
   emscripten_webgl_make_context_current(previous);
   emscripten_webgl_destroy_context(rc->handle);
   delete rc;
+  --platformState.web.liveContexts;
   return true;
 }
