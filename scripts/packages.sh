@@ -22,8 +22,9 @@ windows_test_packages=(googletest wine wine64 fonts-liberation fonts-wine)
 # sources as for Windows.
 web_build_packages=(cmake ninja-build libbullet-dev dpkg-dev emscripten node-acorn)
 # Its tests: GoogleTest's sources, node to run them, and the browser the test pages open in
-# (driven by puppeteer-core from npm: ensure_npm_packages).
-web_test_packages=(googletest nodejs chromium)
+# (driven by puppeteer-core from npm: ensure_npm_packages), with its languages beside English:
+# without them --lang has no effect, and Intl formats every number in English.
+web_test_packages=(googletest nodejs chromium chromium-l10n)
 
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
