@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string>
 
-#include "platform/platform_state.h"
+struct LoadedLibrary;  // platform/platform_state.h
 
 struct EntryPoint {
   const char* name;

@@ -1,6 +1,8 @@
-// The main window on recording fakes: every platform, GL and physics call lands in one log.
+// The main window on the null backend, with the real window framework and GL loader, and the
+// recording physics library: every platform, GL and physics call lands in one log.
 #pragma once
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,15 +10,12 @@
 #include <vector>
 
 #include "app/main_window.h"
-#include "tests/fakes/fake_shell.h"
-#include "tests/fakes/fake_window_system.h"
+#include "platform/null/null_platform.h"
 #include "tests/fakes/recording_physics.h"
-#include "tests/fakes/scripted_clock.h"
-#include "tests/fakes/scripted_random.h"
 #include "tests/support/call_log.h"
 #include "tests/support/recording_gl.h"
 
-// The idle handler and the timer are installed by assignment, which no fake can see. This
+// The idle handler and the timer are installed by assignment, which no recorder can see. This
 // watch logs each change of them before the next call, and at LogHandleChanges().
 inline void LogHandleChanges() {
   static bool idleInstalled = false;
@@ -32,33 +31,51 @@ inline void LogHandleChanges() {
   }
 }
 
-class MainWindowOnFakes : public testing::Test {
+// Calls that hold the expected ones in their order, others between them allowed.
+MATCHER_P(HoldsInOrder, expected, "holds " + testing::PrintToString(expected) + " in this order") {
+  auto at = arg.begin();
+  for (const std::string& call : expected) {
+    at = std::find(at, arg.end(), call);
+    if (at == arg.end()) {
+      *result_listener << "without " << call << " in its place";
+      return false;
+    }
+    ++at;
+  }
+  return true;
+}
+
+class MainWindowOnNull : public testing::Test {
  protected:
   void SetUp() override {
-    fake_shell::Reset();
-    fake_window_system::Reset();
+    nullReset();
+    nullSetModuleSymbols(RecordedEntryPoint);
     fake_physics::Reset();
-    scripted_random::Script({0});
-    scripted_clock::ScriptTickCount({1000});
-    scripted_clock::ScriptMultimediaTime({5000});
+    nullScriptTickCount({1000});
+    nullScriptMultimediaTime({5000});
     Application->Initialize();
     LogHandleChanges();
     WatchCallLog(LogHandleChanges);
     ClearCallLog();
   }
   void TearDown() override {
-    if (GLForm != nullptr) Application->Run();
-    GLForm = nullptr;
+    if (GLForm != nullptr) Destroy();
     LogHandleChanges();
     WatchCallLog(nullptr);
   }
 
-  // Creation and teardown, with a change the last call left unlogged logged at the end.
+  // Creation, with a change the last call left unlogged logged at the end.
   void Create() {
     Application->CreateForm(GLForm);
     LogHandleChanges();
   }
+  // The window's close request, then the loop: it takes the request before any idle pass,
+  // and ends with the teardown.
   void Destroy() {
+    nullPostMessage(nullCloseRequest(GLForm->Handle()));
+    Run();
+  }
+  void Run() {
     Application->Run();
     GLForm = nullptr;
     LogHandleChanges();

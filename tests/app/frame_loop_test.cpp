@@ -1,4 +1,5 @@
-
+// The frame pass and the frame-rate counter, on the null backend: one pass at a time as the
+// idle handler, and passes as the window framework's loop runs them.
 #include <gmock/gmock.h>
 
 #include "tests/app/app_fixture.h"
@@ -8,10 +9,10 @@ namespace {
 
 using testing::ElementsAre;
 
-class FramePass : public MainWindowOnFakes {
+class FramePass : public MainWindowOnNull {
  protected:
   void SetUp() override {
-    MainWindowOnFakes::SetUp();
+    MainWindowOnNull::SetUp();
     Create();
     ClearCallLog();
   }
@@ -23,34 +24,31 @@ class FramePass : public MainWindowOnFakes {
   }
 };
 
+// A pass in its order: the scene, the readout, the swap, then the step.
 TEST_F(FramePass, DrawsPresentsThenStepsTheWorldItDrew) {
   fake_physics::SetFaces(1, {{0, 0.05, 0}});
   // The frame timer's clock reads 5000 at construction; 5015 lets the first frame through.
-  scripted_clock::ScriptMultimediaTime({5015});
-  scripted_clock::ScriptTickCount({1100});
+  nullScriptMultimediaTime({5015});
+  nullScriptTickCount({1100});
   EXPECT_FALSE(Pass());
 
-  const std::vector<std::string>& log = CallLog();
-  auto at = [&](const std::string& call) { return std::find(log.begin(), log.end(), call) - log.begin(); };
-  ASSERT_LT(at("glEnd"), static_cast<long>(log.size()));
-  EXPECT_LT(at("glVertex3d(0,0.05,0)"), at("glEnd"));
-  EXPECT_LT(at("glEnd"), at("glRasterPos2i(5,15)"));
-  EXPECT_LT(at("glRasterPos2i(5,15)"), at("SwapBuffers(dc)"));
+  EXPECT_THAT(CallLog(), HoldsInOrder(std::vector<std::string>{"glClear(0x4100)", "glVertex3d(0,0.05,0)", "glEnd",
+                                                               "glRasterPos2i(5,15)", "SwapBuffers(dc1)"}));
   // The widened 15 ms float, not 0.015.
-  EXPECT_THAT(std::vector<std::string>(log.begin() + at("SwapBuffers(dc)"), log.end()),
-              ElementsAre("SwapBuffers(dc)", "NewtonUpdate(0.014999999664723873)", "GetTickCount=1100"));
+  EXPECT_THAT(CallLogFrom("SwapBuffers(dc1)"),
+              ElementsAre("SwapBuffers(dc1)", "NewtonUpdate(0.014999999664723873)", "GetTickCount=1100"));
   EXPECT_EQ(GLForm->FrameCount, 1);
 }
 
+// The projection follows the window's client size of each pass (its aspect cases are
+// tests/render/wireframe_view_test's).
 TEST_F(FramePass, TheNextPassUsesTheNewClientSize) {
-  fake_shell::SetClientSize(640, 480);
   Pass();
-  EXPECT_THAT(CallLogFrom("glViewport(0,0,640,480)"), testing::Contains("gluPerspective(60,1.3333333333333333,1,256)"));
+  EXPECT_THAT(CallLogOf({"glViewport"}), ElementsAre("glViewport(0,0,640,480)"));
   ClearCallLog();
-  fake_shell::SetClientSize(300, 0);
+  nullSetClientSize(GLForm->Handle(), 300, 200);
   Pass();
-  EXPECT_THAT(CallLog(), testing::Contains("glViewport(0,0,300,0)"));
-  EXPECT_THAT(CallLog(), testing::Contains("gluPerspective(60,inf,1,256)"));
+  EXPECT_THAT(CallLogOf({"glViewport"}), ElementsAre("glViewport(0,0,300,200)"));
 }
 
 struct RateCase : TableCase {
@@ -68,12 +66,12 @@ TEST_P(FrameRate, ClosesTheIntervalAtFiveHundredMilliseconds) {
   const RateCase& c = GetParam();
   GLForm->StartTick = c.startTick;
   GLForm->FrameCount = c.frameCount;
-  scripted_clock::ScriptTickCount(c.tickReads);
+  nullScriptTickCount(c.tickReads);
   EXPECT_FALSE(Pass());
   EXPECT_EQ(GLForm->FPS, c.fps);
   EXPECT_EQ(GLForm->FrameCount, c.frameCountAfter);
   EXPECT_EQ(GLForm->StartTick, c.startTickAfter);
-  EXPECT_EQ(scripted_clock::TickCountReads(), static_cast<int>(c.tickReads.size()));
+  EXPECT_EQ(nullTickCountReads(), static_cast<int>(c.tickReads.size()));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -89,14 +87,34 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(FramePass, RateStaysZeroUntilTheFirstIntervalCloses) {
   GLForm->StartTick = 0;
   for (uint32_t tick = 0; tick < 500; tick += 15) {
-    scripted_clock::ScriptTickCount({tick});
+    nullScriptTickCount({tick});
     EXPECT_FALSE(Pass());
     EXPECT_EQ(GLForm->FPS, 0.0f) << "at " << tick << " ms";
   }
   EXPECT_EQ(GLForm->FrameCount, 34);
-  scripted_clock::ScriptTickCount({510, 510, 511});
+  nullScriptTickCount({510, 510, 511});
   Pass();
   EXPECT_EQ(GLForm->FPS, static_cast<float>(35.0L / 510 * 1000));
+}
+
+// The loop as it runs: passes one after another while no message waits, never waiting, and a
+// message taken between two passes, never in the middle of one. Esc arrives during the third.
+TEST_F(FramePass, TheLoopRunsPassesUntilEscapeThenTearsDown) {
+  const TIdleEvent pass = Application->OnIdle;
+  int passes = 0;
+  Application->OnIdle = [&](TObject* sender, bool& done) {
+    pass(sender, done);
+    if (++passes == 3) nullPostMessage(nullKey(GLForm->Handle(), 27));
+  };
+  Run();
+  EXPECT_EQ(passes, 3);
+  EXPECT_THAT(CallLogOf({"platformShowWindow", "SwapBuffers", "NewtonUpdate", "platformTakeMessage",
+                         "platformWaitMessage", "platformPostQuitMessage", "NewtonDestroy", "platformStop"}),
+              ElementsAre("platformShowWindow(window1)", "platformTakeMessage=none", "SwapBuffers(dc1)",
+                          "NewtonUpdate(0.014999999664723873)", "platformTakeMessage=none", "SwapBuffers(dc1)",
+                          "NewtonUpdate(0.014999999664723873)", "platformTakeMessage=none", "SwapBuffers(dc1)",
+                          "NewtonUpdate(0.014999999664723873)", "platformTakeMessage=key(window1,27)",
+                          "platformPostQuitMessage", "platformTakeMessage=quit", "NewtonDestroy", "platformStop"));
 }
 
 }  // namespace

@@ -188,10 +188,7 @@ TEST_P(CloseRoads, EndTheProgramWithExitCodeZero) {
   Activate(window);
   // The close box is the caption's rightmost button, 15 pixels in from the right edge.
   const Geometry place = PlaceOf(observer_, window);
-  std::string command = ForWindow(GetParam().command, window);
-  for (const auto& [mark, value] : {std::pair{"%X", place.x + place.width - 15}, std::pair{"%Y", place.y + 12}})
-    if (const size_t at = command.find(mark); at != std::string::npos) command.replace(at, 2, std::to_string(value));
-  Run(command);
+  Run(ForWindow(GetParam().command, window, {place.x + place.width - 15, place.y + 12}));
   EXPECT_EQ(program_->WaitForExit(kPatience), 0) << program_->StandardError();
 }
 

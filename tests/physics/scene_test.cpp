@@ -4,12 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "platform/random.h"
 #include "tests/fakes/recording_physics.h"
-#include "tests/fakes/scripted_random.h"
 #include "tests/support/call_log.h"
 
 namespace {
@@ -18,12 +19,31 @@ using testing::ElementsAre;
 
 PhysicsWorld* const kWorld = reinterpret_cast<PhysicsWorld*>(0x1);
 
-std::vector<std::string> Build(std::vector<int32_t> draws) {
+// Seeds whose scenes tests/physics/seeded_scene_test pins: 10, 15 and 6 cubes.
+constexpr uint32_t kTenCubes = 1;
+constexpr uint32_t kFifteenCubes = 4;
+constexpr uint32_t kSixCubes = 4294967295u;
+
+std::vector<std::string> Build(uint32_t seed) {
   fake_physics::Reset();
   ClearCallLog();
-  scripted_random::Script(std::move(draws));
+  SeedRandom(seed);
   BuildScene(kWorld);
   return CallLog();
+}
+
+// The draws the scene takes from the seed, in the order it promises: the count below 10, then
+// a, b, c, d below 4 for each cube.
+struct Draws {
+  int32_t count;
+  std::vector<std::array<int32_t, 4>> cubes;
+};
+
+Draws DrawsOf(uint32_t seed) {
+  SeedRandom(seed);
+  Draws draws{Random(10), {}};
+  for (int32_t i = 0; i < 6 + draws.count; ++i) draws.cubes.push_back({Random(4), Random(4), Random(4), Random(4)});
+  return draws;
 }
 
 // The calls of one name, in the order made.
@@ -45,48 +65,52 @@ int Count(const std::vector<std::string>& log, const std::string& prefix) {
   }));
 }
 
+// The floor first; then each cube's shape, body, release, mass, place and callback; the
+// material last.
 TEST(Scene, BuildsTheFloorThenEachCubeThenTheMaterial) {
-  // Count draw 0: six cubes. Cube 0 draws a=3, b=1, c=0, d=2.
-  const std::vector<std::string> log = Build({0, 3, 1, 0, 2});
+  const std::vector<std::string> log = Build(kTenCubes);
   EXPECT_THAT(CallLogUntil("NewtonBodySetForceAndTorqueCallback(body2)"),
               ElementsAre("NewtonCreateBox(10,0.1,10,null)=shape1", "NewtonCreateBody(shape1)=body1",
-                          "NewtonReleaseCollision(shape1)", "Random(10)=0", "NewtonCreateBox(1,1,1,null)=shape2",
-                          "NewtonCreateBody(shape2)=body2", "NewtonReleaseCollision(shape2)", "Random(4)=3",
-                          "Random(4)=1", "Random(4)=0", "Random(4)=2", "NewtonBodySetMassMatrix(body2,10,10,10,10)",
-                          "NewtonBodySetMatrix(body2,1,0,0,0,0,1,0,0,0,0,1,0,2,5,-2,1)",
+                          "NewtonReleaseCollision(shape1)", "NewtonCreateBox(1,1,1,null)=shape2",
+                          "NewtonCreateBody(shape2)=body2", "NewtonReleaseCollision(shape2)",
+                          "NewtonBodySetMassMatrix(body2,10,10,10,10)",
+                          "NewtonBodySetMatrix(body2,1,0,0,0,0,1,0,0,0,0,1,0,1,5,3,1)",
                           "NewtonBodySetForceAndTorqueCallback(body2)"));
   EXPECT_THAT(CallLogFrom("NewtonMaterialGetDefaultGroupID=7"),
               ElementsAre("NewtonMaterialGetDefaultGroupID=7", "NewtonMaterialSetDefaultElasticity(7,7,1)"));
   EXPECT_EQ(log.back(), "NewtonMaterialSetDefaultElasticity(7,7,1)") << "the material is the last step";
 }
 
+// Six more than the first draw, which is below 10; then four draws per cube and no more: the
+// generator goes on where the scene's last draw left it.
 TEST(Scene, CountDrawGivesSixToFifteenCubes) {
-  for (const auto& [draw, cubes] : {std::pair{0, 6}, std::pair{9, 15}, std::pair{4, 10}}) {
-    const std::vector<std::string> log = Build({draw});
-    EXPECT_EQ(Count(log, "NewtonCreateBody("), 1 + cubes) << "count draw " << draw;
-    EXPECT_EQ(Count(log, "NewtonBodySetForceAndTorqueCallback("), cubes) << "count draw " << draw;
-    EXPECT_EQ(Count(log, "Random(4)"), 4 * cubes) << "count draw " << draw;
-    EXPECT_EQ(Count(log, "Random(10)"), 1) << "count draw " << draw;
+  for (const auto& [seed, cubes] : {std::pair{kSixCubes, 6}, std::pair{kFifteenCubes, 15}, std::pair{kTenCubes, 10}}) {
+    const Draws draws = DrawsOf(seed);
+    ASSERT_EQ(6 + draws.count, cubes) << "seed " << seed;
+    const int32_t next = Random(1 << 30);
+    const std::vector<std::string> log = Build(seed);
+    EXPECT_EQ(Count(log, "NewtonCreateBody("), 1 + cubes) << "seed " << seed;
+    EXPECT_EQ(Count(log, "NewtonBodySetForceAndTorqueCallback("), cubes) << "seed " << seed;
+    EXPECT_EQ(Random(1 << 30), next) << "seed " << seed << ": the scene took other than 1 + 4 * " << cubes
+                                     << " draws";
   }
 }
 
+// x = a - b and z = c - d of each cube's own draws.
 TEST(Scene, OffsetsAreDifferencesOfTheDraws) {
-  struct Case {
-    int32_t a, b, c, d;
-    std::vector<std::string> position;
-  };
-  const Case cases[] = {{3, 0, 0, 3, {"3", "5", "-3"}},
-                        {0, 3, 3, 0, {"-3", "5", "3"}},
-                        {2, 2, 1, 1, {"0", "5", "0"}},
-                        {1, 2, 3, 1, {"-1", "5", "2"}}};
-  for (const Case& c : cases) {
-    Build({0, c.a, c.b, c.c, c.d});
+  for (const uint32_t seed : {kTenCubes, kFifteenCubes, kSixCubes}) {
+    const Draws draws = DrawsOf(seed);
+    Build(seed);
     const std::vector<LoggedCall> placements = CallsNamed("NewtonBodySetMatrix");
-    ASSERT_FALSE(placements.empty());
-    std::vector<std::string> matrix{"body2", "1", "0", "0", "0", "0", "1", "0", "0", "0", "0", "1", "0"};
-    matrix.insert(matrix.end(), c.position.begin(), c.position.end());
-    matrix.push_back("1");
-    EXPECT_EQ(placements[0].arguments, matrix) << "the first cube, upright, at its offset";
+    ASSERT_EQ(placements.size(), draws.cubes.size()) << "seed " << seed;
+    for (size_t i = 0; i < placements.size(); ++i) {
+      const auto& [a, b, c, d] = draws.cubes[i];
+      std::vector<std::string> matrix{"body" + std::to_string(i + 2), "1", "0", "0", "0", "0", "1", "0", "0",
+                                      "0",                            "0", "1", "0"};
+      matrix.insert(matrix.end(), {std::to_string(a - b), ShortestReal(CubeStartHeight(int32_t(i))),
+                                   std::to_string(c - d), "1"});
+      EXPECT_EQ(placements[i].arguments, matrix) << "seed " << seed << ", cube " << i << ": upright, at its offset";
+    }
   }
 }
 
@@ -98,7 +122,7 @@ TEST(Scene, CubeHeightsAreTheDoublesNearestTheDecimalValues) {
 }
 
 TEST(Scene, EveryCubeStartsAtItsHeightInTheOrderBuilt) {
-  Build({9});
+  Build(kFifteenCubes);
   std::vector<std::string> heights;
   for (const LoggedCall& placement : CallsNamed("NewtonBodySetMatrix")) heights.push_back(PositionOf(placement)[1]);
   EXPECT_THAT(heights, ElementsAre("5", "6.2", "7.4", "8.6", "9.8", "11", "12.2", "13.4", "14.6", "15.8", "17",
@@ -106,7 +130,7 @@ TEST(Scene, EveryCubeStartsAtItsHeightInTheOrderBuilt) {
 }
 
 TEST(Scene, EachShapeIsReleasedOnceRightAfterItsBodyExists) {
-  const std::vector<std::string> log = Build({9});
+  const std::vector<std::string> log = Build(kFifteenCubes);
   const std::vector<LoggedCall>& calls = LoggedCalls();
   for (size_t i = 0; i < calls.size(); ++i) {
     if (calls[i].name != "NewtonCreateBody") continue;
@@ -118,7 +142,7 @@ TEST(Scene, EachShapeIsReleasedOnceRightAfterItsBodyExists) {
 }
 
 TEST(Scene, TheFloorGetsNoMassMatrixOrCallback) {
-  const std::vector<std::string> log = Build({3});
+  const std::vector<std::string> log = Build(kTenCubes);
   EXPECT_EQ(Count(log, "NewtonBodySetMassMatrix(body1,"), 0);
   EXPECT_EQ(Count(log, "NewtonBodySetMatrix(body1,"), 0);
   EXPECT_EQ(Count(log, "NewtonBodySetForceAndTorqueCallback(body1)"), 0);
@@ -127,7 +151,7 @@ TEST(Scene, TheFloorGetsNoMassMatrixOrCallback) {
 }
 
 TEST(Gravity, ReadsTheMassAfreshAndSetsOnlyTheForce) {
-  Build({0});
+  Build(kSixCubes);
   for (const auto& [mass, force] : {std::pair{10.0, "-100"}, std::pair{2.5, "-25"}}) {
     NewtonBodySetMassMatrix(fake_physics::Body(2), mass, 1, 1, 1);
     ClearCallLog();

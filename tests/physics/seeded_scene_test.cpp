@@ -39,12 +39,17 @@ TEST_P(SeededScenes, AreTheScenesTheSeedAlwaysBuilt) {
   EXPECT_THAT(OffsetsOfTheSceneOf(GetParam().seed), testing::ElementsAreArray(GetParam().offsets));
 }
 
-// Seeds the replays and the settle report use, and the ends of the seeds' range.
+// Seeds the replays and the settle report use, the ends of the seeds' range, and the seeds
+// tests/physics/scene_test builds its scenes of 6, 10 and 15 cubes from.
 INSTANTIATE_TEST_SUITE_P(
     Seeds, SeededScenes,
     testing::Values(SeededScene{{"seed_0"}, 0, {"0,1", "1,2", "0,0", "-2,-3", "0,-2", "1,-1", "-2,3", "1,2", "-2,0", "-3,0", "-2,2"}},
                     SeededScene{{"seed_1"}, 1, {"1,3", "-1,3", "0,1", "0,1", "1,2", "-1,2", "-2,0", "0,2", "-1,1", "3,0"}},
                     SeededScene{{"seed_42"}, 42, {"0,-2", "1,2", "1,0", "-2,-1", "-2,2", "-3,-1", "3,0", "3,1", "0,-1"}},
+                    SeededScene{{"fifteen_cubes"},
+                                4,
+                                {"1,-3", "1,0", "2,-3", "0,1", "2,-1", "0,-1", "-2,2", "-1,3", "1,1", "-1,2", "-3,-3",
+                                 "0,1", "1,-2", "0,1", "2,1"}},
                     SeededScene{{"seed_20240611"},
                                 20240611,
                                 {"3,0", "0,1", "0,1", "-3,0", "-1,1", "2,0", "-1,-2", "2,2", "2,1", "-2,1", "0,-1"}},

@@ -28,11 +28,42 @@ struct Dismissal : TableCase {
   const char* command;  // %W stands for the box's window id, %X %Y for the OK button's centre
 };
 
+// The box in a process of its own, as in the program: its connection shares nothing with the
+// observer's. The process is stopped at the end if the box never returned.
+class BoxProcess {
+ public:
+  BoxProcess(const std::string& display, const std::string& text, const char* fontsConfig = nullptr) {
+    pid_ = fork();
+    if (pid_ == 0) {
+      if (fontsConfig != nullptr) setenv("FONTCONFIG_FILE", fontsConfig, 1);
+      x11ShowErrorBox(display.c_str(), None, "Quendrel", text);
+      _exit(0);
+    }
+  }
+  BoxProcess(const BoxProcess&) = delete;
+  BoxProcess& operator=(const BoxProcess&) = delete;
+  ~BoxProcess() {
+    if (pid_ > 0 && status_ == -1) Stop(pid_);
+  }
+  bool Started() const { return pid_ > 0; }
+  // Whether the box returned within the patience.
+  bool Returned() {
+    return PollUntil(kPatience, [&] { return waitpid(pid_, &status_, WNOHANG) == pid_; });
+  }
+  // The process's wait status; -1 until it has returned.
+  int WaitStatus() const { return status_; }
+  bool ExitedCleanly() const { return status_ != -1 && WIFEXITED(status_) && WEXITSTATUS(status_) == 0; }
+
+ private:
+  pid_t pid_ = -1;
+  int status_ = -1;
+};
+
 class ErrorBox : public OnPrivateXServer, public testing::WithParamInterface<Dismissal> {
  protected:
   // The OK button as a person finds it: the grey outline, whose top and bottom edges are the
   // only long grey lines in the box (the text's smoothed edges hold short grey runs).
-  bool FindButton(Window box, int& x, int& y) {
+  bool FindButton(Window box, Point& centre) {
     const Image& shot = shots_.Keep("box", Capture(observer_, box));
     int top = -1, bottom = -1, left = 0, right = 0;
     for (int row = 0; row < shot.height; ++row) {
@@ -48,40 +79,27 @@ class ErrorBox : public OnPrivateXServer, public testing::WithParamInterface<Dis
         bottom = row;
       }
     }
-    x = (left + right) / 2;
-    y = (top + bottom) / 2;
+    centre = {(left + right) / 2, (top + bottom) / 2};
     return top >= 0 && bottom > top + 10;
   }
 };
 
-// The box runs in a process of its own, as in the program: its connection shares nothing
-// with the observer's.
 TEST_P(ErrorBox, ClosesAndReturns) {
-  const pid_t shown = fork();
-  if (shown == 0) {
-    x11ShowErrorBox(server_.Name().c_str(), None, "Quendrel", "System Error. Code: 1.\nSomething failed");
-    _exit(0);
-  }
-  ASSERT_GT(shown, 0);
-  int status = -1;
-  auto returned = [&] { return waitpid(shown, &status, WNOHANG) == shown; };
+  BoxProcess shown(server_.Name(), "System Error. Code: 1.\nSomething failed");
+  ASSERT_TRUE(shown.Started());
 
   const Window box = WaitForWindow(observer_, "QuendrelError", kPatience);
   ASSERT_NE(box, None) << "the box never showed";
   ASSERT_TRUE(WaitForFocus(observer_, box, kPatience)) << "the box never took the focus";
-  std::string command = GetParam().command;
-  int x = 0, y = 0;
+  const std::string command = GetParam().command;
+  Point button{0, 0};
   if (command.find("%X") != std::string::npos) {
-    ASSERT_TRUE(FindButton(box, x, y)) << "no OK button to click";
+    ASSERT_TRUE(FindButton(box, button)) << "no OK button to click";
   }
-  for (auto [mark, value] : {std::pair<const char*, unsigned long>{"%W", box}, {"%X", x}, {"%Y", y}}) {
-    if (const size_t at = command.find(mark); at != std::string::npos) command.replace(at, 2, std::to_string(value));
-  }
-  RunOn(server_.Name(), command);
-  EXPECT_TRUE(PollUntil(kPatience, returned)) << "the box did not close";
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+  RunOn(server_.Name(), ForWindow(command, box, button));
+  EXPECT_TRUE(shown.Returned()) << "the box did not close";
+  EXPECT_TRUE(shown.ExitedCleanly()) << "status " << shown.WaitStatus();
   EXPECT_TRUE(FindWindows(observer_, "QuendrelError").empty());
-  if (status == -1) Stop(shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -103,15 +121,8 @@ TEST_F(ErrorBoxWithoutFonts, ShowsItsTextInTheServersOwnFont) {
                                        "No OpenGL context could be made on the X display :1: the OpenGL driver is "
                                        "missing or refused it.",
                                        printable};
-  const pid_t shown = fork();
-  if (shown == 0) {
-    setenv("FONTCONFIG_FILE", QUENDREL_NO_FONTS_CONFIG, 1);
-    x11ShowErrorBox(server_.Name().c_str(), None, "Quendrel", lines[0] + "\n" + lines[1] + "\n" + lines[2]);
-    _exit(0);
-  }
-  ASSERT_GT(shown, 0);
-  int status = -1;
-  auto returned = [&] { return waitpid(shown, &status, WNOHANG) == shown; };
+  BoxProcess shown(server_.Name(), lines[0] + "\n" + lines[1] + "\n" + lines[2], QUENDREL_NO_FONTS_CONFIG);
+  ASSERT_TRUE(shown.Started());
 
   const Window box = WaitForWindow(observer_, "QuendrelError", kPatience);
   EXPECT_NE(box, None) << "the box never showed";
@@ -121,10 +132,9 @@ TEST_F(ErrorBoxWithoutFonts, ShowsItsTextInTheServersOwnFont) {
     EXPECT_EQ(ReadCoreFontText(observer_, "fixed", shots_.Keep("box", Capture(observer_, box))), expected);
     ASSERT_TRUE(WaitForFocus(observer_, box, kPatience));
     RunOn(server_.Name(), "xdotool key Escape");
-    EXPECT_TRUE(PollUntil(kPatience, returned)) << "the box did not close";
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    EXPECT_TRUE(shown.Returned()) << "the box did not close";
+    EXPECT_TRUE(shown.ExitedCleanly()) << "status " << shown.WaitStatus();
   }
-  if (status == -1) Stop(shown);
 }
 
 }  // namespace

@@ -21,7 +21,7 @@
 #include "platform/x11/pixel_format.h"
 #include "platform/x11/x_errors.h"
 #include "tests/support/table_case.h"
-#include "tests/support/x_server.h"
+#include "tests/support/x_fixture.h"
 #include "tests/support/x_tools.h"
 
 namespace {
@@ -36,21 +36,27 @@ using testing::StartsWith;
 const std::string kNoFormatFits =
     "no pixel format fits the request (RGBA, 32 colour bits, 24 depth bits, drawable in a window)";
 
-class OnXServer : public testing::Test {
+// A form's window and its device context on the server, which the program reaches through
+// DISPLAY as it would its user's.
+class OnXServer : public OnPrivateXServer {
  protected:
-  explicit OnXServer(XServerOptions options = {.windowManager = false}) : server_(options) {}
+  explicit OnXServer(const XServerOptions& options = {.windowManager = false}) : OnPrivateXServer(options) {}
 
   void SetUp() override {
-    ASSERT_FALSE(server_.Name().empty()) << "Xvfb did not start";
+    OnPrivateXServer::SetUp();
+    if (HasFatalFailure()) return;
     setenv("DISPLAY", server_.Name().c_str(), 1);
     Application->Initialize();
     form_ = new TForm({0, 0, 320, 240, "Context test"});
     dc_ = GetDC(form_->Handle());
   }
   void TearDown() override {
-    ReleaseDC(form_->Handle(), dc_);
-    delete form_;
-    platformStop();
+    if (form_ != nullptr) {
+      ReleaseDC(form_->Handle(), dc_);
+      delete form_;
+      platformStop();
+    }
+    OnPrivateXServer::TearDown();
   }
 
   // The text of the operating-system error the main window's context request raises; empty
@@ -70,7 +76,6 @@ class OnXServer : public testing::Test {
     return value;
   }
 
-  XServer server_;
   TForm* form_ = nullptr;
   HDC dc_ = nullptr;
 };
@@ -196,6 +201,19 @@ TEST_F(OnXServer, AnXErrorNamesTheCoreRequestThatFailed) {
   XMapWindow(display, 0x1234567);  // no such window
   ASSERT_FALSE(x11EndCheckedRequests(display));
   EXPECT_EQ(x11ErrorText(), "X error: BadWindow (invalid Window parameter) (request X_MapWindow)");
+}
+
+// The X11 backend's record of the last error, raised: a record without a code says nothing
+// about the call that failed.
+TEST(OperatingSystemError, CodeZeroSaysOnlyThatACallFailed) {
+  x11SetError(0, "ignored");
+  try {
+    RaiseLastOSError();
+    FAIL() << "nothing raised";
+  } catch (const EOSError& error) {
+    EXPECT_EQ(error.ErrorCode, 0u);
+    EXPECT_STREQ(error.what(), "A call to an OS function failed");
+  }
 }
 
 class WithoutDriver : public OnXServer {

@@ -1,3 +1,5 @@
+// The GL loader on the null backend: what it asks of the window system, in which order, and
+// the error it raises at each point where context creation can fail.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -7,12 +9,13 @@
 #include <cstring>
 #include <string>
 
+#include "platform/forms.h"
 #include "platform/gl_api.h"
+#include "platform/null/null_platform.h"
 #include "platform/os_error.h"
 #include "platform/platform_state.h"
-#include "platform/x11/last_error.h"
-#include "tests/fakes/fake_window_system.h"
 #include "tests/support/call_log.h"
+#include "tests/support/recording_gl.h"
 #include "tests/support/table_case.h"
 
 namespace {
@@ -21,19 +24,49 @@ using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::StartsWith;
 
-HGLRC CreateMainContext(HDC dc) { return CreateGLContext(dc, opDoubleBuffered, 32, 24, 0, 0, 0, 0); }
+// The sentence of each cause, as the loader hands it to the backend.
+constexpr const char* kNoFormatFits =
+    "no pixel format fits the request (RGBA, 32 colour bits, 24 depth bits, drawable in a window)";
 
-class ContextCreation : public testing::Test {
+// A window of the null backend with its device context, the libraries loaded, and the log
+// cleared.
+class Loader : public testing::Test {
  protected:
-  void Start(const fake_window_system::Script& script = {}) {
-    fake_window_system::Reset(script);
+  void SetUp() override {
+    nullReset();
+    nullSetModuleSymbols(RecordedEntryPoint);
+    Application->Initialize();
+    form_ = new TForm({0, 0, 320, 240, "Loader test"});
+    dc_ = GetDC(form_->Handle());
+    ASSERT_TRUE(LoadGLLibraries(kOpenGLLibraryName, kGLULibraryName));
     ClearCallLog();
   }
+  void TearDown() override {
+    ReleaseDC(form_->Handle(), dc_);
+    delete form_;
+    platformStop();
+  }
+
+  HGLRC CreateMainContext() { return CreateGLContext(dc_, opDoubleBuffered, 32, 24, 0, 0, 0, 0); }
+
+  // The operating-system error the main window's context request raises.
+  EOSError ContextCreationError() {
+    try {
+      CreateMainContext();
+    } catch (const EOSError& error) {
+      return error;
+    }
+    ADD_FAILURE() << "no error raised";
+    return EOSError(0, "");
+  }
+
+  RecordingGL recorder_;
+  TForm* form_ = nullptr;
+  HDC dc_ = nullptr;
 };
 
-TEST_F(ContextCreation, AsksForDoubleBufferedRgbaWithDepthAndNothingElse) {
-  Start();
-  CreateMainContext(fake_window_system::Context());
+TEST_F(Loader, AsksForDoubleBufferedRgbaWithDepthAndNothingElse) {
+  CreateMainContext();
   PIXELFORMATDESCRIPTOR expected{};
   expected.nSize = 40;
   expected.nVersion = 1;
@@ -42,7 +75,7 @@ TEST_F(ContextCreation, AsksForDoubleBufferedRgbaWithDepthAndNothingElse) {
   expected.cColorBits = 32;
   expected.cDepthBits = 24;
   expected.iLayerType = 0;
-  const PIXELFORMATDESCRIPTOR& request = fake_window_system::LastRequest();
+  const PIXELFORMATDESCRIPTOR& request = nullLastPixelFormatRequest();
   EXPECT_EQ(request.dwFlags, 0x25u);
   EXPECT_EQ(request.cColorBits, 32);
   EXPECT_EQ(request.cDepthBits, 24);
@@ -50,125 +83,93 @@ TEST_F(ContextCreation, AsksForDoubleBufferedRgbaWithDepthAndNothingElse) {
   EXPECT_EQ(std::memcmp(&request, &expected, sizeof expected), 0);
 }
 
-TEST_F(ContextCreation, ChoosesSetsAndMakesAContextOnTheMainPlane) {
-  Start();
-  HGLRC rc = CreateMainContext(fake_window_system::Context());
-  EXPECT_EQ(rc, fake_window_system::RenderingContextMade());
-  EXPECT_THAT(CallLog(), ElementsAre("GetObjectType(dc)", "ChoosePixelFormat(dc)", "GetPixelFormat(dc)",
-                                     "SetPixelFormat(dc,3)", "wglCreateLayerContext(dc,0)"));
+TEST_F(Loader, ChoosesSetsAndMakesAContextOnTheMainPlane) {
+  HGLRC rc = CreateMainContext();
+  EXPECT_NE(rc, nullptr);
+  EXPECT_THAT(CallLog(), ElementsAre("GetObjectType(dc1)", "ChoosePixelFormat(dc1)", "GetPixelFormat(dc1)",
+                                     "SetPixelFormat(dc1,1)", "wglCreateLayerContext(dc1,0)=rc1"));
+  EXPECT_EQ(GetPixelFormat(dc_), 1);
 }
 
-TEST_F(ContextCreation, AFormatAlreadyCarriedIsNotSetAgain) {
-  fake_window_system::Script script;
-  script.currentFormat = 3;
-  Start(script);
-  CreateMainContext(fake_window_system::Context());
-  EXPECT_THAT(CallLog(), ElementsAre("GetObjectType(dc)", "ChoosePixelFormat(dc)", "GetPixelFormat(dc)",
-                                     "wglCreateLayerContext(dc,0)"));
+TEST_F(Loader, AFormatAlreadyCarriedIsNotSetAgain) {
+  ASSERT_TRUE(SetPixelFormat(dc_, 1, nullptr));
+  ClearCallLog();
+  CreateMainContext();
+  EXPECT_THAT(CallLog(), ElementsAre("GetObjectType(dc1)", "ChoosePixelFormat(dc1)", "GetPixelFormat(dc1)",
+                                     "wglCreateLayerContext(dc1,0)=rc1"));
 }
 
 struct FailurePoint : TableCase {
-  fake_window_system::Script script;
-  const char* lastCall;
+  const char* call;
+  const char* cause;
 };
 
-class ContextCreationFailure : public ContextCreation, public testing::WithParamInterface<FailurePoint> {};
+class ContextCreationFailure : public Loader, public testing::WithParamInterface<FailurePoint> {};
 
+// The code the failed call recorded; the loader's cause, then the call's own text.
 TEST_P(ContextCreationFailure, RaisesTheOperatingSystemErrorAndStops) {
-  Start(GetParam().script);
-  try {
-    CreateMainContext(fake_window_system::Context());
-    FAIL() << "no error raised";
-  } catch (const EOSError& error) {
-    EXPECT_EQ(error.ErrorCode, 1234u);
-    EXPECT_THAT(error.what(), StartsWith("System Error. Code: 1234.\nscripted failure in "));
-  }
-  EXPECT_EQ(CallLog().back(), GetParam().lastCall);
-}
-
-fake_window_system::Script With(void (*change)(fake_window_system::Script&)) {
-  fake_window_system::Script script;
-  change(script);
-  return script;
+  nullFailCall(GetParam().call, 1234);
+  const EOSError error = ContextCreationError();
+  EXPECT_EQ(error.ErrorCode, 1234u);
+  EXPECT_STREQ(error.what(), ("System Error. Code: 1234.\nNo OpenGL context could be made: " +
+                              std::string(GetParam().cause) + ".\nscripted failure in " + GetParam().call)
+                                 .c_str());
+  EXPECT_THAT(CallLog().back(), StartsWith(GetParam().call));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     EachPoint, ContextCreationFailure,
-    testing::Values(FailurePoint{"NoFormatFits", With([](auto& s) { s.chosenFormat = 0; }), "ChoosePixelFormat(dc)"},
-                    FailurePoint{"FormatNotSet", With([](auto& s) { s.setFormatSucceeds = false; }),
-                                 "SetPixelFormat(dc,3)"},
-                    FailurePoint{"NoContext", With([](auto& s) { s.contextMade = false; }),
-                                 "wglCreateLayerContext(dc,0)"}),
+    testing::Values(FailurePoint{"InvalidDeviceContext", "GetObjectType", "the device context is not valid"},
+                    FailurePoint{"NoFormatFits", "ChoosePixelFormat", kNoFormatFits},
+                    FailurePoint{"FormatNotSet", "SetPixelFormat", "the window could not take pixel format 1"},
+                    FailurePoint{"NoContext", "wglCreateLayerContext", "the OpenGL driver is missing or refused it"}),
     CaseName);
 
 // A call that fails without setting the last error, after an earlier call left a code there,
 // as ChoosePixelFormat does under Wine: code 0 and the cause, never the earlier code.
-struct SilentFailure : TableCase {
-  fake_window_system::Script script;
-  const char* cause;
-};
-
-class SilentContextCreationFailure : public ContextCreation, public testing::WithParamInterface<SilentFailure> {};
+class SilentContextCreationFailure : public Loader, public testing::WithParamInterface<FailurePoint> {};
 
 TEST_P(SilentContextCreationFailure, SaysCodeZeroAndTheCauseNeverAnEarlierCode) {
-  fake_window_system::Script script = GetParam().script;
-  script.failureRecorded = false;
-  Start(script);
-  x11SetError(1400, "Invalid window handle.");
+  nullFailCall(GetParam().call, 0);
+  SetLastError(1400);
   try {
-    CreateMainContext(fake_window_system::Context());
-    ActivateGLContext(fake_window_system::Context(), fake_window_system::RenderingContextMade());
+    ActivateGLContext(dc_, CreateMainContext());
     FAIL() << "no error raised";
   } catch (const EOSError& error) {
     EXPECT_EQ(error.ErrorCode, 0u);
-    EXPECT_EQ(error.what(), "A call to an OS function failed\n" + std::string(GetParam().cause));
+    EXPECT_EQ(error.what(),
+              "A call to an OS function failed\nNo OpenGL context could be made: " + std::string(GetParam().cause) + ".");
   }
-  fake_window_system::Reset();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     EachPoint, SilentContextCreationFailure,
-    testing::Values(
-        SilentFailure{"InvalidDeviceContext", With([](auto& s) { s.objectType = 0; }), "the device context is not valid"},
-        SilentFailure{"NoFormatFits", With([](auto& s) { s.chosenFormat = 0; }),
-                      "no pixel format fits the request (RGBA, 32 colour bits, 24 depth bits, drawable in a window)"},
-        SilentFailure{"FormatNotSet", With([](auto& s) { s.setFormatSucceeds = false; }),
-                      "the window could not take pixel format 3"},
-        SilentFailure{"NoContext", With([](auto& s) { s.contextMade = false; }),
-                      "the OpenGL driver is missing or refused it"},
-        SilentFailure{"NotMadeCurrent", With([](auto& s) { s.madeCurrent = false; }),
-                      "the OpenGL driver refused to make it current on the window"}),
+    testing::Values(FailurePoint{"InvalidDeviceContext", "GetObjectType", "the device context is not valid"},
+                    FailurePoint{"NoFormatFits", "ChoosePixelFormat", kNoFormatFits},
+                    FailurePoint{"FormatNotSet", "SetPixelFormat", "the window could not take pixel format 1"},
+                    FailurePoint{"NoContext", "wglCreateLayerContext", "the OpenGL driver is missing or refused it"},
+                    FailurePoint{"NotMadeCurrent", "wglMakeCurrent",
+                                 "the OpenGL driver refused to make it current on the window"}),
     CaseName);
 
-TEST_F(ContextCreation, AnInvalidDeviceContextFailsBeforeAnyFormatIsChosen) {
-  fake_window_system::Script script;
-  script.objectType = 0;
-  for (HDC dc : {static_cast<HDC>(nullptr), fake_window_system::Context()}) {
-    Start(script);
-    EXPECT_THROW(CreateMainContext(dc), EOSError);
-    EXPECT_EQ(CallLog().size(), 1u);
+TEST_F(Loader, AnInvalidDeviceContextFailsBeforeAnyFormatIsChosen) {
+  HDC released = GetDC(form_->Handle());
+  ReleaseDC(form_->Handle(), released);
+  for (HDC dc : {static_cast<HDC>(nullptr), released}) {
+    ClearCallLog();
+    EXPECT_THROW(CreateGLContext(dc, opDoubleBuffered, 32, 24, 0, 0, 0, 0), EOSError);
+    EXPECT_EQ(CallLog().size(), 1u) << CallLog().back();
   }
 }
 
-TEST(OperatingSystemError, CodeZeroSaysOnlyThatACallFailed) {
-  x11SetError(0, "ignored");
-  try {
-    RaiseLastOSError();
-    FAIL() << "nothing raised";
-  } catch (const EOSError& error) {
-    EXPECT_EQ(error.ErrorCode, 0u);
-    EXPECT_STREQ(error.what(), "A call to an OS function failed");
-  }
-}
-
-TEST(Activation, AssertsTheDeviceContextFirstThenTheRenderingContext) {
+TEST_F(Loader, ActivationAssertsTheDeviceContextFirstThenTheRenderingContext) {
+  const HGLRC rc = CreateMainContext();
   struct Case {
     HDC dc;
     HGLRC rc;
     const char* message;
   };
-  const Case cases[] = {{nullptr, fake_window_system::RenderingContextMade(), "DC must not be 0"},
-                        {fake_window_system::Context(), nullptr, "RC must not be 0"},
+  const Case cases[] = {{nullptr, rc, "DC must not be 0"}, {dc_, nullptr, "RC must not be 0"},
                         {nullptr, nullptr, "DC must not be 0"}};
   for (const Case& c : cases) {
     ClearCallLog();
@@ -180,81 +181,86 @@ TEST(Activation, AssertsTheDeviceContextFirstThenTheRenderingContext) {
       // The file as the source tree names it: the build machine's path never reaches a user.
       EXPECT_THAT(failure.what(), HasSubstr("(platform/gl_loader.cpp, line "));
     }
-    EXPECT_TRUE(CallLog().empty()) << "nothing is made current after a failed assertion";
+    EXPECT_THAT(CallLog(), ElementsAre()) << "nothing is made current after a failed assertion";
   }
 }
 
-TEST(Activation, AContextThatCannotBeMadeCurrentRaisesTheOperatingSystemError) {
-  fake_window_system::Script script;
-  script.madeCurrent = false;
-  fake_window_system::Reset(script);
+TEST_F(Loader, AContextThatCannotBeMadeCurrentRaisesTheOperatingSystemError) {
+  const HGLRC rc = CreateMainContext();
+  nullFailCall("wglMakeCurrent", 1234);
   ClearCallLog();
   try {
-    ActivateGLContext(fake_window_system::Context(), fake_window_system::RenderingContextMade());
+    ActivateGLContext(dc_, rc);
     FAIL() << "no error raised";
   } catch (const EOSError& error) {
-    EXPECT_STREQ(error.what(), "System Error. Code: 1234.\nscripted failure in wglMakeCurrent");
+    EXPECT_STREQ(error.what(),
+                 "System Error. Code: 1234.\nNo OpenGL context could be made: the OpenGL driver refused to make it "
+                 "current on the window.\nscripted failure in wglMakeCurrent");
   }
-  EXPECT_THAT(CallLog(), ElementsAre("wglMakeCurrent(dc,rc)"));
-  fake_window_system::Reset();
+  EXPECT_THAT(CallLog(), ElementsAre("wglMakeCurrent(dc1,rc1)"));
 }
 
-TEST(Activation, DeactivationMakesNoContextCurrent) {
-  ClearCallLog();
+TEST_F(Loader, DeactivationMakesNoContextCurrent) {
   DeactivateGLContext();
   EXPECT_THAT(CallLog(), ElementsAre("wglMakeCurrent(null,null)"));
 }
 
-TEST(Loading, ResolvesWglAndGluAtLoadAndOpenGlOnlyAtActivation) {
-  fake_window_system::Reset();
+TEST_F(Loader, ResolvesWglAndGluAtLoadAndOpenGlOnlyAtActivation) {
   gl = GLApi{};
-  ASSERT_TRUE(LoadGLLibraries("libGL.so.1", "libGLU.so.1"));
+  ASSERT_TRUE(LoadGLLibraries(kOpenGLLibraryName, kGLULibraryName));
   EXPECT_TRUE(platformState.glLibrary.loadError.empty());
   EXPECT_NE(gl.wglCreateLayerContext, nullptr);
   EXPECT_NE(gl.wglMakeCurrent, nullptr);
   EXPECT_NE(gl.gluPerspective, nullptr);
   EXPECT_EQ(gl.glBegin, nullptr);
 
-  ActivateGLContext(fake_window_system::Context(), fake_window_system::RenderingContextMade());
+  ActivateGLContext(dc_, CreateMainContext());
   EXPECT_NE(gl.glBegin, nullptr);
   EXPECT_NE(gl.glBitmap, nullptr);
 }
 
-TEST(Loading, MissingGluStillLoadsOpenGlButActivationNamesIt) {
-  EXPECT_TRUE(LoadGLLibraries("libGL.so.1", "libGLU-missing.so.1"));
-  EXPECT_EQ(gl.gluPerspective, nullptr);
+// A lack that would only show in the first frame is raised when the context is made current.
+TEST_F(Loader, AnEntryPointTheLibraryLacksIsNamedAtActivation) {
+  nullSetModuleSymbols([](const char* name) { return std::strcmp(name, "glBitmap") == 0 ? nullptr : RecordedEntryPoint(name); });
+  ASSERT_TRUE(LoadGLLibraries(kOpenGLLibraryName, kGLULibraryName));
   try {
-    ActivateGLContext(fake_window_system::Context(), fake_window_system::RenderingContextMade());
-    FAIL() << "a missing GLU library must not go unnoticed until the first frame";
-  } catch (const EOSError& error) {
-    EXPECT_THAT(error.what(), HasSubstr("libGLU-missing.so.1"));
-  }
-}
-
-TEST(Loading, MissingOpenGlReturnsFalseAndSaysWhichLibrary) {
-  EXPECT_FALSE(LoadGLLibraries("libGL-missing.so.1", "libGLU.so.1"));
-  EXPECT_EQ(gl.wglCreateLayerContext, nullptr);
-  EXPECT_THAT(platformState.glLibrary.loadError, HasSubstr("libGL-missing.so.1"));
-  fake_window_system::Reset();
-}
-
-// In the words of the GLU library's error, and before any pixel format is chosen: without the
-// library there is none to choose.
-TEST(Loading, WithoutTheOpenGlLibraryContextCreationRaisesItsLoadError) {
-  fake_window_system::Reset();
-  LoadGLLibraries("libGL-missing.so.1", "libGLU.so.1");
-  ClearCallLog();
-  try {
-    CreateMainContext(fake_window_system::Context());
+    ActivateGLContext(dc_, CreateMainContext());
     FAIL() << "no error raised";
   } catch (const EOSError& error) {
     EXPECT_EQ(error.ErrorCode, static_cast<uint32_t>(ELIBACC));
-    EXPECT_EQ(error.what(), "System Error. Code: " + std::to_string(ELIBACC) +
-                                ".\nThe OpenGL library libGL-missing.so.1 could not be loaded: libGL-missing.so.1: "
-                                "cannot open shared object file: No such file or directory");
+    EXPECT_THAT(error.what(), testing::EndsWith("\nThese OpenGL entry points are missing: glBitmap."));
   }
-  EXPECT_THAT(CallLog(), ElementsAre("GetObjectType(dc)"));
-  fake_window_system::Reset();
+}
+
+TEST_F(Loader, MissingGluStillLoadsOpenGlButActivationNamesIt) {
+  EXPECT_TRUE(LoadGLLibraries(kOpenGLLibraryName, "libGLU-missing.so.1"));
+  EXPECT_EQ(gl.gluPerspective, nullptr);
+  try {
+    ActivateGLContext(dc_, CreateMainContext());
+    FAIL() << "a missing GLU library must not go unnoticed until the first frame";
+  } catch (const EOSError& error) {
+    EXPECT_THAT(error.what(), HasSubstr("The GLU library libGLU-missing.so.1 could not be loaded: "));
+  }
+}
+
+TEST_F(Loader, MissingOpenGlReturnsFalseAndSaysWhichLibrary) {
+  EXPECT_FALSE(LoadGLLibraries("libGL-missing.so.1", kGLULibraryName));
+  EXPECT_EQ(gl.wglCreateLayerContext, nullptr);
+  EXPECT_EQ(platformState.glLibrary.loadError,
+            "The OpenGL library libGL-missing.so.1 could not be loaded: libGL-missing.so.1: no such library");
+}
+
+// In the words of the library's load error, and before any pixel format is chosen: without
+// the library there is none to choose.
+TEST_F(Loader, WithoutTheOpenGlLibraryContextCreationRaisesItsLoadError) {
+  LoadGLLibraries("libGL-missing.so.1", kGLULibraryName);
+  ClearCallLog();
+  const EOSError error = ContextCreationError();
+  EXPECT_EQ(error.ErrorCode, platformState.glLibrary.errorCode);
+  EXPECT_NE(error.ErrorCode, 0u);
+  EXPECT_EQ(error.what(), "System Error. Code: " + std::to_string(error.ErrorCode) + ".\n" +
+                              platformState.glLibrary.loadError);
+  EXPECT_THAT(CallLog(), ElementsAre("GetObjectType(dc1)"));
 }
 
 }  // namespace

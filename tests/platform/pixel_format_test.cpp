@@ -67,11 +67,14 @@ INSTANTIATE_TEST_SUITE_P(
                    2},
         // An ARGB visual would make the black, alpha 0 clear colour see-through under a compositor.
         ChoiceCase{"ScreenDepthVisualBeforeExactBufferSize",
-                   {IdealBut([](auto& config) { config.visualDepth = 32; }), IdealBut([](auto& config) { config.bufferBits = 24; })},
+                   {IdealBut([](auto& config) { config.visualDepth = 32; }),
+                    IdealBut([](auto& config) { config.bufferBits = 24; })},
                    2},
         ChoiceCase{"TrueColorPreferred", {IdealBut([](auto& config) { config.trueColor = false; }), Ideal()}, 2},
         ChoiceCase{"FirstOfEqualsWins", {Ideal(), Ideal()}, 1},
-        ChoiceCase{"OnlyAPoorOneStillServes", {IdealBut([](auto& config) { config.depthBits = 0; config.bufferBits = 16; })}, 1}),
+        ChoiceCase{"OnlyAPoorOneStillServes",
+                   {IdealBut([](auto& config) { config.depthBits = 0; config.bufferBits = 16; })},
+                   1}),
     CaseName);
 
 }  // namespace

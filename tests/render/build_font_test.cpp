@@ -1,5 +1,6 @@
-// The main window's glyph lists built by the X11 backend's own fonts: the request it makes,
-// and a list for every character code.
+// The main window's glyph lists built by the X11 backend's own fonts: a list for every
+// character code, from the font asked for. The request at the window's DPI is
+// tests/app/main_window_test's.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,7 +11,6 @@
 #include "platform/x11/device_context.h"
 #include "platform/x11/font_bitmaps.h"
 #include "platform/x11/native_window.h"
-#include "render/text_overlay.h"
 #include "tests/support/recording_gl.h"
 
 namespace {
@@ -47,18 +47,6 @@ TEST(BuildFont, BuildsAllGlyphListsFromTheRequestedFont) {
   EXPECT_EQ(font->weight, FW_MEDIUM);
   EXPECT_FALSE(font->italic);
   EXPECT_EQ(ReleaseDC(&window, form.DC), 1);
-}
-
-// The 12-pixel cell is stated at 96 DPI: at 144 the font asked for has an 18-pixel cell.
-TEST(BuildGlyphLists, AsksForACellScaledByTheDpi) {
-  RecordingGL recorder;
-  gl.wglUseFontBitmapsA = wglUseFontBitmapsA;
-  NativeWindow window{};
-  const HDC dc = GetDC(&window);
-  BuildGlyphLists(dc, "MS Sans Serif", 144);
-  ASSERT_NE(dc->font, nullptr);
-  EXPECT_EQ(dc->font->height, 18);
-  EXPECT_EQ(ReleaseDC(&window, dc), 1);
 }
 
 }  // namespace

@@ -95,16 +95,27 @@ TEST_F(TextOverlay, PrintTextCallsOneListPerByteAndRestoresTheListBase) {
   EXPECT_EQ(after.calledLists, (std::vector<unsigned>{1000 + 'A', 1000 + 255}));
 }
 
+// The overlay pass in its order: the state switched off, the overlay's projection, the line,
+// the state back on.
+TEST_F(TextOverlay, RenderTextDrawsTheReadoutInTheOverlaySpace) {
+  form_.FPS = 62.5f;
+  form_.RenderText();
+  EXPECT_EQ(recorder_.Calls(),
+            (std::vector<std::string>{"glDisable(0xB71)", "glDisable(0xDE1)", "glMatrixMode(0x1701)", "glLoadIdentity",
+                                      "glOrtho(0,640,480,0,-1,1)", "glMatrixMode(0x1700)", "glLoadIdentity",
+                                      "glPushAttrib(0x20000)", "glRasterPos2i(5,15)", "glListBase(1000)",
+                                      CallListsOf("62.5 fps"), "glPopAttrib", "glEnable(0xB71)", "glEnable(0xDE1)"}));
+}
+
 struct ReadoutCase {
   float fps;
   char separator;
   const char* readout;
 };
 
-TEST_F(TextOverlay, RenderTextDrawsTheReadoutInTheOverlaySpace) {
+TEST_F(TextOverlay, RenderTextWritesTheRateWithTheSystemsSeparator) {
   const ReadoutCase cases[] = {
       {0.0f, '.', "0 fps"},
-      {62.5f, '.', "62.5 fps"},
       {62.5f, ',', "62,5 fps"},
       {66.66666412353515625f, '.', "66.6666641235352 fps"},
   };
@@ -114,12 +125,7 @@ TEST_F(TextOverlay, RenderTextDrawsTheReadoutInTheOverlaySpace) {
     DecimalSeparator = example.separator;
     recorder_.Clear();
     form_.RenderText();
-    EXPECT_EQ(recorder_.Calls(),
-              (std::vector<std::string>{"glDisable(0xB71)", "glDisable(0xDE1)", "glMatrixMode(0x1701)",
-                                        "glLoadIdentity", "glOrtho(0,640,480,0,-1,1)", "glMatrixMode(0x1700)",
-                                        "glLoadIdentity", "glPushAttrib(0x20000)", "glRasterPos2i(5,15)",
-                                        "glListBase(1000)", CallListsOf(example.readout), "glPopAttrib",
-                                        "glEnable(0xB71)", "glEnable(0xDE1)"}));
+    EXPECT_EQ(CallLogOf({"glCallLists"}), std::vector<std::string>{CallListsOf(example.readout)});
   }
 }
 

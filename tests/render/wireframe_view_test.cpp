@@ -46,6 +46,7 @@ const std::vector<std::string> kViewStart640x480 = {
     "glMatrixMode(0x1700)", "glLoadIdentity", "glClear(0x4100)", "glTranslatef(0,0,-15)", "glRotatef(45,1,0,0)",
     "glRotatef(45,0,1,0)", "glBegin(1)"};
 
+// The view set up in its order, then one line primitive around the world's bodies.
 TEST(SceneView, EmptyWorldGivesAnEmptyLinePrimitiveAfterTheClear) {
   fake_physics::Reset();
   RecordingGL recorder;
@@ -63,12 +64,10 @@ TEST(SceneView, AllBodiesGoIntoOneLinePrimitive) {
   fake_physics::SetFaces(2, {{5, 5, 5}, {}});
   RecordingGL recorder;
   DrawSceneView(kWorld, 640, 480);
-  std::vector<std::string> expected = kViewStart640x480;
-  expected.insert(expected.end(), {"NewtonWorldForEachBodyDo", "NewtonBodyForEachPolygonDo(body1)",
-                                   "glVertex3d(1,1,1)", "glVertex3d(0,0,0)", "glVertex3d(0,0,0)", "glVertex3d(1,1,1)",
-                                   "NewtonBodyForEachPolygonDo(body2)", "glVertex3d(5,5,5)", "glVertex3d(5,5,5)",
-                                   "glEnd"});
-  EXPECT_THAT(recorder.Calls(), ElementsAreArray(expected));
+  EXPECT_THAT(CallLogFrom("glBegin(1)"),
+              ElementsAre("glBegin(1)", "NewtonWorldForEachBodyDo", "NewtonBodyForEachPolygonDo(body1)",
+                          "glVertex3d(1,1,1)", "glVertex3d(0,0,0)", "glVertex3d(0,0,0)", "glVertex3d(1,1,1)",
+                          "NewtonBodyForEachPolygonDo(body2)", "glVertex3d(5,5,5)", "glVertex3d(5,5,5)", "glEnd"));
 }
 
 TEST(SceneView, ProjectionFollowsTheClientSizeOfEachPass) {

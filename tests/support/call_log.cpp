@@ -41,6 +41,13 @@ void LogCall(std::string name, std::vector<std::string> arguments, std::string r
   text.push_back(CallText(calls.back()));
 }
 
+std::vector<std::string> CallLogOf(const std::vector<std::string>& names) {
+  std::vector<std::string> of;
+  for (size_t i = 0; i < calls.size(); ++i)
+    if (std::find(names.begin(), names.end(), calls[i].name) != names.end()) of.push_back(text[i]);
+  return of;
+}
+
 std::vector<std::string> CallLogFrom(const std::string& first) {
   return std::vector<std::string>(std::find(text.begin(), text.end(), first), text.end());
 }

@@ -26,6 +26,9 @@ void LogCall(std::string name, std::vector<std::string> arguments = {}, std::str
 // of state that no call shows. Null stops it.
 void WatchCallLog(void (*watch)());
 
+// The calls to the functions named, in the order made: the log as seen by a test that is
+// about those alone.
+std::vector<std::string> CallLogOf(const std::vector<std::string>& names);
 // The calls from the first that reads `first` to the end; empty when none does.
 std::vector<std::string> CallLogFrom(const std::string& first);
 // The calls up to and including the first that reads `last`; the whole log when none does.

@@ -1,7 +1,9 @@
 #include "tests/support/recording_gl.h"
 
 #include <cstdio>
+#include <cstring>
 
+#include "platform/entry_points.h"
 #include "tests/support/call_log.h"
 
 namespace {
@@ -35,74 +37,67 @@ RecordedBitmap Unpack(GLsizei width, GLsizei height, const GLubyte* bitmap) {
   return image;
 }
 
-}  // namespace
-
-RecordingGL::RecordingGL() : saved_(gl) {
-  ClearCallLog();
-  bitmaps.clear();
-  nextListBase = 1;
-  unpackAlignment = 4;
-  clientAttribStack.clear();
-  gl = GLApi{};
-  gl.gluPerspective = [](GLdouble fovy, GLdouble aspect, GLdouble zNear, GLdouble zFar) {
+GLApi Recorders() {
+  GLApi table{};
+  table.gluPerspective = [](GLdouble fovy, GLdouble aspect, GLdouble zNear, GLdouble zFar) {
     LogCall("gluPerspective", {Real(fovy), Real(aspect), Real(zNear), Real(zFar)});
   };
-  gl.glEnable = [](GLenum cap) { LogCall("glEnable", {Hex(cap)}); };
-  gl.glDisable = [](GLenum cap) { LogCall("glDisable", {Hex(cap)}); };
-  gl.glDepthFunc = [](GLenum func) { LogCall("glDepthFunc", {Hex(func)}); };
-  gl.glClearColor = [](GLclampf r, GLclampf g, GLclampf b, GLclampf a) {
+  table.glEnable = [](GLenum cap) { LogCall("glEnable", {Hex(cap)}); };
+  table.glDisable = [](GLenum cap) { LogCall("glDisable", {Hex(cap)}); };
+  table.glDepthFunc = [](GLenum func) { LogCall("glDepthFunc", {Hex(func)}); };
+  table.glClearColor = [](GLclampf r, GLclampf g, GLclampf b, GLclampf a) {
     LogCall("glClearColor", {Real(r), Real(g), Real(b), Real(a)});
   };
-  gl.glClear = [](GLbitfield mask) { LogCall("glClear", {Hex(mask)}); };
-  gl.glViewport = [](GLint x, GLint y, GLsizei w, GLsizei h) {
+  table.glClear = [](GLbitfield mask) { LogCall("glClear", {Hex(mask)}); };
+  table.glViewport = [](GLint x, GLint y, GLsizei w, GLsizei h) {
     LogCall("glViewport", {std::to_string(x), std::to_string(y), std::to_string(w), std::to_string(h)});
   };
-  gl.glMatrixMode = [](GLenum mode) { LogCall("glMatrixMode", {Hex(mode)}); };
-  gl.glLoadIdentity = [] { LogCall("glLoadIdentity"); };
-  gl.glTranslatef = [](GLfloat x, GLfloat y, GLfloat z) { LogCall("glTranslatef", {Real(x), Real(y), Real(z)}); };
-  gl.glRotatef = [](GLfloat angle, GLfloat x, GLfloat y, GLfloat z) {
+  table.glMatrixMode = [](GLenum mode) { LogCall("glMatrixMode", {Hex(mode)}); };
+  table.glLoadIdentity = [] { LogCall("glLoadIdentity"); };
+  table.glTranslatef = [](GLfloat x, GLfloat y, GLfloat z) { LogCall("glTranslatef", {Real(x), Real(y), Real(z)}); };
+  table.glRotatef = [](GLfloat angle, GLfloat x, GLfloat y, GLfloat z) {
     LogCall("glRotatef", {Real(angle), Real(x), Real(y), Real(z)});
   };
-  gl.glOrtho = [](GLdouble l, GLdouble r, GLdouble b, GLdouble t, GLdouble n, GLdouble f) {
+  table.glOrtho = [](GLdouble l, GLdouble r, GLdouble b, GLdouble t, GLdouble n, GLdouble f) {
     LogCall("glOrtho", {Real(l), Real(r), Real(b), Real(t), Real(n), Real(f)});
   };
-  gl.glBegin = [](GLenum mode) { LogCall("glBegin", {std::to_string(mode)}); };
-  gl.glEnd = [] { LogCall("glEnd"); };
-  gl.glVertex3d = [](GLdouble x, GLdouble y, GLdouble z) { LogCall("glVertex3d", {Real(x), Real(y), Real(z)}); };
-  gl.glRasterPos2i = [](GLint x, GLint y) { LogCall("glRasterPos2i", {std::to_string(x), std::to_string(y)}); };
-  gl.glPushAttrib = [](GLbitfield mask) { LogCall("glPushAttrib", {Hex(mask)}); };
-  gl.glPopAttrib = [] { LogCall("glPopAttrib"); };
-  gl.glPushClientAttrib = [](GLbitfield mask) {
+  table.glBegin = [](GLenum mode) { LogCall("glBegin", {std::to_string(mode)}); };
+  table.glEnd = [] { LogCall("glEnd"); };
+  table.glVertex3d = [](GLdouble x, GLdouble y, GLdouble z) { LogCall("glVertex3d", {Real(x), Real(y), Real(z)}); };
+  table.glRasterPos2i = [](GLint x, GLint y) { LogCall("glRasterPos2i", {std::to_string(x), std::to_string(y)}); };
+  table.glPushAttrib = [](GLbitfield mask) { LogCall("glPushAttrib", {Hex(mask)}); };
+  table.glPopAttrib = [] { LogCall("glPopAttrib"); };
+  table.glPushClientAttrib = [](GLbitfield mask) {
     LogCall("glPushClientAttrib", {Hex(mask)});
     clientAttribStack.push_back({mask, unpackAlignment});
   };
-  gl.glPopClientAttrib = [] {
+  table.glPopClientAttrib = [] {
     LogCall("glPopClientAttrib");
     if (clientAttribStack.empty()) return;
     if (clientAttribStack.back().mask & GL_CLIENT_PIXEL_STORE_BIT)
       unpackAlignment = clientAttribStack.back().unpackAlignment;
     clientAttribStack.pop_back();
   };
-  gl.glPixelStorei = [](GLenum name, GLint value) {
+  table.glPixelStorei = [](GLenum name, GLint value) {
     LogCall("glPixelStorei", {Hex(name), std::to_string(value)});
     if (name == GL_UNPACK_ALIGNMENT) unpackAlignment = value;
   };
-  gl.glGenLists = [](GLsizei range) {
+  table.glGenLists = [](GLsizei range) {
     LogCall("glGenLists", {std::to_string(range)});
     const GLuint base = nextListBase;
     nextListBase += static_cast<GLuint>(range);
     return base;
   };
-  gl.glNewList = [](GLuint list, GLenum mode) { LogCall("glNewList", {std::to_string(list), Hex(mode)}); };
-  gl.glEndList = [] { LogCall("glEndList"); };
-  gl.glListBase = [](GLuint base) { LogCall("glListBase", {std::to_string(base)}); };
-  gl.glCallLists = [](GLsizei count, GLenum type, const void* lists) {
+  table.glNewList = [](GLuint list, GLenum mode) { LogCall("glNewList", {std::to_string(list), Hex(mode)}); };
+  table.glEndList = [] { LogCall("glEndList"); };
+  table.glListBase = [](GLuint base) { LogCall("glListBase", {std::to_string(base)}); };
+  table.glCallLists = [](GLsizei count, GLenum type, const void* lists) {
     std::vector<std::string> arguments{std::to_string(count), Hex(type)};
     const auto* bytes = static_cast<const GLubyte*>(lists);
     for (GLsizei i = 0; i < count; ++i) arguments.push_back(std::to_string(bytes[i]));
     LogCall("glCallLists", std::move(arguments));
   };
-  gl.glBitmap = [](GLsizei w, GLsizei h, GLfloat xorig, GLfloat yorig, GLfloat xmove, GLfloat ymove,
+  table.glBitmap = [](GLsizei w, GLsizei h, GLfloat xorig, GLfloat yorig, GLfloat xmove, GLfloat ymove,
                    const GLubyte* bitmap) {
     LogCall("glBitmap",
             {std::to_string(w), std::to_string(h), Real(xorig), Real(yorig), Real(xmove), Real(ymove)});
@@ -113,6 +108,44 @@ RecordingGL::RecordingGL() : saved_(gl) {
     image.yMove = ymove;
     bitmaps.push_back(std::move(image));
   };
+  return table;
+}
+
+GLApi recorders = Recorders();
+
+// Every GL and GLU entry by name, as a library would give it.
+const EntryPoint kRecorders[] = {
+    ENTRY_POINT(recorders, gluPerspective),    ENTRY_POINT(recorders, glEnable),
+    ENTRY_POINT(recorders, glDisable),         ENTRY_POINT(recorders, glDepthFunc),
+    ENTRY_POINT(recorders, glClearColor),      ENTRY_POINT(recorders, glClear),
+    ENTRY_POINT(recorders, glViewport),        ENTRY_POINT(recorders, glMatrixMode),
+    ENTRY_POINT(recorders, glLoadIdentity),    ENTRY_POINT(recorders, glTranslatef),
+    ENTRY_POINT(recorders, glRotatef),         ENTRY_POINT(recorders, glOrtho),
+    ENTRY_POINT(recorders, glBegin),           ENTRY_POINT(recorders, glEnd),
+    ENTRY_POINT(recorders, glVertex3d),        ENTRY_POINT(recorders, glRasterPos2i),
+    ENTRY_POINT(recorders, glPushAttrib),      ENTRY_POINT(recorders, glPopAttrib),
+    ENTRY_POINT(recorders, glPushClientAttrib), ENTRY_POINT(recorders, glPopClientAttrib),
+    ENTRY_POINT(recorders, glPixelStorei),     ENTRY_POINT(recorders, glGenLists),
+    ENTRY_POINT(recorders, glNewList),         ENTRY_POINT(recorders, glEndList),
+    ENTRY_POINT(recorders, glListBase),        ENTRY_POINT(recorders, glCallLists),
+    ENTRY_POINT(recorders, glBitmap),
+};
+
+}  // namespace
+
+void* RecordedEntryPoint(const char* name) {
+  for (const EntryPoint& entry : kRecorders)
+    if (std::strcmp(entry.name, name) == 0) return *entry.slot;
+  return nullptr;
+}
+
+RecordingGL::RecordingGL() : saved_(gl) {
+  ClearCallLog();
+  bitmaps.clear();
+  nextListBase = 1;
+  unpackAlignment = 4;
+  clientAttribStack.clear();
+  gl = recorders;
 }
 
 RecordingGL::~RecordingGL() {

@@ -18,6 +18,10 @@ struct RecordedBitmap {
   GLfloat xOrigin, yOrigin, xMove, yMove;
 };
 
+// The recorder of a GL or GLU entry point by its name, as a library gives the function: a
+// test hands it to the null backend's libraries (nullSetModuleSymbols). Null for any other.
+void* RecordedEntryPoint(const char* name);
+
 class RecordingGL {
  public:
   RecordingGL();   // saves the table and installs the recorders

@@ -35,9 +35,20 @@ std::string RunOn(const std::string& display, const std::string& command) {
   return Shell("DISPLAY=" + display + " " + command + " 2>/dev/null").output;
 }
 
-std::string ForWindow(std::string command, Window window) {
-  if (const size_t at = command.find("%W"); at != std::string::npos) command.replace(at, 2, std::to_string(window));
+namespace {
+
+std::string Replaced(std::string command, const char* mark, const std::string& value) {
+  if (const size_t at = command.find(mark); at != std::string::npos) command.replace(at, 2, value);
   return command;
+}
+
+}  // namespace
+
+std::string ForWindow(std::string command, Window window) { return Replaced(std::move(command), "%W", std::to_string(window)); }
+
+std::string ForWindow(std::string command, Window window, Point at) {
+  command = Replaced(ForWindow(std::move(command), window), "%X", std::to_string(at.x));
+  return Replaced(std::move(command), "%Y", std::to_string(at.y));
 }
 
 namespace {

@@ -22,6 +22,11 @@ std::vector<std::string> Lines(const std::string& text);
 std::string RunOn(const std::string& display, const std::string& command);
 // The command with %W, where it stands, replaced by the window's id.
 std::string ForWindow(std::string command, Window window);
+struct Point {
+  int x, y;
+};
+// The same, with %X and %Y, where they stand, replaced by the point's coordinates.
+std::string ForWindow(std::string command, Window window, Point at);
 
 // Asks until the answer is yes or the limit has passed; false then. Limits are generous: on
 // a busy machine everything takes longer, and a poll costs nothing once the answer is yes.

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "tests/fakes/scripted_clock.h"
+#include "platform/null/null_platform.h"
 #include "tests/support/table_case.h"
 
 namespace {
@@ -21,11 +21,11 @@ class FrameTime : public testing::TestWithParam<FrameTimeCase> {};
 
 TEST_P(FrameTime, WaitsAtLeastFifteenMillisecondsAndCapsTheStep) {
   const FrameTimeCase& c = GetParam();
-  scripted_clock::ScriptMultimediaTime({c.lastTime});
+  nullScriptMultimediaTime({c.lastTime});
   THiResTimer timer;
   ASSERT_EQ(timer.LastTime, c.lastTime);
 
-  scripted_clock::ScriptMultimediaTime(c.readings);
+  nullScriptMultimediaTime(c.readings);
   EXPECT_EQ(timer.GetFrameTime(), c.step);
   EXPECT_EQ(timer.LastTime, c.newLastTime);
 }
@@ -49,16 +49,16 @@ INSTANTIATE_TEST_SUITE_P(
     CaseName);
 
 TEST(FrameTimer, ReadsTheClockAgainAtOnceWhileWaiting) {
-  scripted_clock::ScriptMultimediaTime({1000});
+  nullScriptMultimediaTime({1000});
   THiResTimer timer;
-  scripted_clock::ScriptMultimediaTime({1003});
+  nullScriptMultimediaTime({1003});
   timer.GetFrameTime();
   // 1003, 1004, ..., 1015: one reading per millisecond, the passing one kept as LastTime.
-  EXPECT_EQ(scripted_clock::MultimediaTimeReads(), 13);
+  EXPECT_EQ(nullMultimediaTimeReads(), 13);
 }
 
 TEST(FrameTimer, SuccessiveFramesJoinWithoutGapOrOverlap) {
-  scripted_clock::ScriptMultimediaTime({0, 20, 45, 300, 317});
+  nullScriptMultimediaTime({0, 20, 45, 300, 317});
   THiResTimer timer;
   const float expected[] = {0.02f, 0.025f, 0.1f, 0.017f};
   for (float step : expected) EXPECT_EQ(timer.GetFrameTime(), step);
@@ -66,7 +66,7 @@ TEST(FrameTimer, SuccessiveFramesJoinWithoutGapOrOverlap) {
 }
 
 TEST(FrameTimer, FifteenMillisecondStepWidensToTheFloatsExactValue) {
-  scripted_clock::ScriptMultimediaTime({0, 15});
+  nullScriptMultimediaTime({0, 15});
   THiResTimer timer;
   const double widened = timer.GetFrameTime();
   EXPECT_EQ(widened, 0.014999999664723873);

@@ -1,7 +1,11 @@
-#include "tests/fakes/scripted_clock.h"
-
+// The null backend's clocks, which read what a test scripts. They are the one part of it the
+// Windows and browser builds' tests use too: their state is kept here, not in the platform
+// state, which has no member for the null backend there.
 #include <deque>
+#include <string>
+#include <vector>
 
+#include "platform/null/null_platform.h"
 #include "platform/system_api.h"
 #include "tests/support/call_log.h"
 
@@ -27,16 +31,6 @@ struct Script {
 
 Script tickCount, multimediaTime;
 
-}  // namespace
-
-namespace scripted_clock {
-void ScriptTickCount(std::vector<uint32_t> readings) { tickCount.Set(std::move(readings)); }
-void ScriptMultimediaTime(std::vector<uint32_t> readings) { multimediaTime.Set(std::move(readings)); }
-int TickCountReads() { return tickCount.reads; }
-int MultimediaTimeReads() { return multimediaTime.reads; }
-}  // namespace scripted_clock
-
-namespace {
 DWORD ScriptedTickCount() {
   const uint32_t reading = tickCount.Read();
   LogCall("GetTickCount", {}, std::to_string(reading));
@@ -44,7 +38,15 @@ DWORD ScriptedTickCount() {
 }
 
 DWORD ScriptedMultimediaTime() { return multimediaTime.Read(); }
+
 }  // namespace
+
+void nullScriptTickCount(std::vector<uint32_t> readings) { tickCount.Set(std::move(readings)); }
+void nullScriptMultimediaTime(std::vector<uint32_t> readings) { multimediaTime.Set(std::move(readings)); }
+int nullTickCountReads() { return tickCount.reads; }
+int nullMultimediaTimeReads() { return multimediaTime.reads; }
+
+void nullResetClocks() { tickCount = multimediaTime = Script{}; }
 
 #if defined(_WIN32)
 // The program calls the system's clocks through its import table, whose slots are named
