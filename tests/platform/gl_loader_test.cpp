@@ -41,10 +41,12 @@ class Loader : public testing::Test {
     ASSERT_TRUE(LoadGLLibraries(kOpenGLLibraryName, kGLULibraryName));
     ClearCallLog();
   }
+  // A context a failing test made goes too, as it would with the process.
   void TearDown() override {
     ReleaseDC(form_->Handle(), dc_);
     delete form_;
     platformStop();
+    nullReset();
   }
 
   HGLRC CreateMainContext() { return CreateGLContext(dc_, opDoubleBuffered, 32, 24, 0, 0, 0, 0); }
