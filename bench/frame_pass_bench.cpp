@@ -1,5 +1,5 @@
-// One frame pass's own work on Mesa's software renderer, beside a pass that only clears and
-// presents. The frame timer's wait is taken out by backdating its last frame by 15 ms. Then
+// One frame pass's own work on Mesa's software renderer, its drawing alone, and a pass that
+// only clears and presents. The frame timer's wait is taken out by backdating its last frame by 15 ms. Then
 // the loop as it runs, paced by the timer, with the rate its readout shows.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -11,6 +11,7 @@
 #include "platform/gl_api.h"
 #include "platform/system_api.h"
 #include "platform/window_backend.h"
+#include "render/wireframe_view.h"
 #include "tests/support/x_server.h"
 
 namespace {
@@ -31,6 +32,17 @@ void FramePass(benchmark::State& state) {
   for (auto _ : state) {
     Timer->LastTime = timeGetTime() - 15;
     GLForm->ApplicationEventsIdle(Application, done);
+  }
+}
+
+// The drawing of a pass alone: the scene view, the readout and the swap, without the step.
+// The browser's GL subset is timed the same way (bench/web/frame_pass.mjs).
+void DrawPass(benchmark::State& state) {
+  StartDemo();
+  for (auto _ : state) {
+    DrawSceneView(NewtonWorld, GLForm->ClientWidth(), GLForm->ClientHeight());
+    GLForm->RenderText();
+    SwapBuffers(GLForm->DC);
   }
 }
 
@@ -63,6 +75,7 @@ void PacedLoop(benchmark::State& state) {
 }
 
 BENCHMARK(FramePass)->Unit(benchmark::kMicrosecond)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(DrawPass)->Unit(benchmark::kMicrosecond)->Repetitions(15)->ReportAggregatesOnly(true);
 BENCHMARK(ClearAndSwap)->Unit(benchmark::kMicrosecond)->Repetitions(15)->ReportAggregatesOnly(true);
 // 400 passes: about six seconds, a dozen readouts.
 BENCHMARK(PacedLoop)->Unit(benchmark::kMillisecond)->Iterations(400)->UseRealTime();

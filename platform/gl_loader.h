@@ -10,6 +10,10 @@
 #if defined(_WIN32)
 inline constexpr const char* kOpenGLLibraryName = "OpenGL32.dll";
 inline constexpr const char* kGLULibraryName = "GLU32.dll";
+#elif defined(__EMSCRIPTEN__)
+// Built into the page's module (platform/web/gl_library.cpp).
+inline constexpr const char* kOpenGLLibraryName = "webgl";
+inline constexpr const char* kGLULibraryName = "webglu";
 #else
 inline constexpr const char* kOpenGLLibraryName = "libGL.so.1";
 inline constexpr const char* kGLULibraryName = "libGLU.so.1";

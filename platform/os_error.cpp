@@ -5,7 +5,7 @@ void RaiseOSError(uint32_t code, const std::string& text) {
   throw EOSError(code, "System Error. Code: " + std::to_string(code) + ".\n" + text);
 }
 
-void Assert(bool condition, const char* message, std::source_location where) {
+void Assert(bool condition, const char* message, SourceLocation where) {
   if (condition) return;
   throw EAssertionFailed(std::string(message) + " (" + where.file_name() + ", line " + std::to_string(where.line()) +
                          ")");

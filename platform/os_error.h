@@ -2,9 +2,25 @@
 #pragma once
 
 #include <cstdint>
-#include <source_location>
 #include <stdexcept>
 #include <string>
+
+#if __has_include(<source_location>)
+#include <source_location>
+using SourceLocation = std::source_location;
+#else
+// Emscripten 3.1.6's C++ library has no <source_location>; its compiler's builtins give the
+// same place.
+struct SourceLocation {
+  static constexpr SourceLocation current(const char* file = __builtin_FILE(), unsigned line = __builtin_LINE()) {
+    return {file, line};
+  }
+  constexpr const char* file_name() const { return file; }
+  constexpr unsigned line() const { return lineNumber; }
+  const char* file;
+  unsigned lineNumber;
+};
+#endif
 
 class EOSError : public std::runtime_error {
  public:
@@ -24,4 +40,4 @@ class EAssertionFailed : public std::runtime_error {
 [[noreturn]] void RaiseLastOSError();
 
 // Throws EAssertionFailed with the message and the place of the check.
-void Assert(bool condition, const char* message, std::source_location where = std::source_location::current());
+void Assert(bool condition, const char* message, SourceLocation where = SourceLocation::current());

@@ -1,9 +1,11 @@
 // Everything the platform layer keeps between calls, in one place: the shared members, and
-// one member for the backend this build runs on (x11, win32, or null for the tests), as each
-// backend's own state.
+// one member for the backend this build runs on (x11, win32, web, or null for the tests), as
+// each backend's own state.
 // It has one start, one teardown and a reset for tests. Beside it, only the program-wide
 // objects the program itself names live elsewhere: Application, the `gl` table (and on X11
-// the `glx` table), the generator and DecimalSeparator.
+// the `glx` table), the generator and DecimalSeparator; and in the browser, where the GL
+// library is ours, the state of its current context, which it keeps as a GL library does
+// (platform/web/gl_state.h).
 #pragma once
 
 #include <cstdint>
@@ -13,6 +15,8 @@
 #include "platform/win32/win32_state.h"
 #elif defined(QUENDREL_PLATFORM_NULL)
 #include "platform/null/null_state.h"
+#elif defined(__EMSCRIPTEN__)
+#include "platform/web/web_state.h"
 #else
 #include "platform/x11/x11_state.h"
 #endif
@@ -31,6 +35,8 @@ struct PlatformState {
   Win32State win32;
 #elif defined(QUENDREL_PLATFORM_NULL)
   NullState null;
+#elif defined(__EMSCRIPTEN__)
+  WebState web;
 #else
   X11State x11;
 #endif

@@ -4,7 +4,8 @@
 # - Bullet, the version Linux builds against (libbullet-dev's), from Debian's source package:
 #   LinearMath, BulletCollision and BulletDynamics, static, double precision, Release;
 # - GoogleTest, from Debian's sources in /usr/src/googletest.
-# Each is built once per version: a stamp in the prefix says it is there.
+# Each is built once per version (and for GoogleTest, per set of options): a stamp in the
+# prefix says it is there.
 #
 #   build_cross_bullet <toolchain> <dir> <jobs>
 #   build_cross_googletest <toolchain> <dir> <jobs> [cmake option...]
@@ -60,7 +61,8 @@ build_cross_googletest() {
   local toolchain=$1 dir=$2 jobs=$3 version
   shift 3
   version=$(dpkg-query -W -f='${Version}' googletest) || return 1
-  local stamp=$dir/prefix/.googletest-$version build=$dir/googletest-build
+  # Options that change the build (the browser's exception handling) are part of the stamp.
+  local stamp=$dir/prefix/.googletest-$version${*:+-$(printf '%s' "$*" | md5sum | cut -c1-8)} build=$dir/googletest-build
   [ -f "$stamp" ] && return 0
   echo "Building GoogleTest $version with $(basename "$toolchain") into $dir"
   mkdir -p "$dir/prefix" &&

@@ -21,8 +21,10 @@ windows_test_packages=(googletest wine wine64 fonts-liberation fonts-wine)
 # under node (cmake/emscripten.cmake points node at Debian's modules), and Bullet's Debian
 # sources as for Windows.
 web_build_packages=(cmake ninja-build libbullet-dev dpkg-dev emscripten node-acorn)
-# Its tests: GoogleTest's sources, and node to run them.
-web_test_packages=(googletest nodejs)
+# Its tests: GoogleTest's sources, node to run them, and the browser the test pages open in
+# (driven by puppeteer-core from npm: ensure_npm_packages), with its languages beside English:
+# without them --lang has no effect, and Intl formats every number in English.
+web_test_packages=(googletest nodejs chromium chromium-l10n)
 
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
@@ -37,4 +39,14 @@ ensure_packages() {
   echo "Installing missing packages: ${missing[*]}"
   as_root apt-get update -qq
   as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# Installs the npm packages a folder's package-lock.json pins (npm ci), when they are missing or
+# the lock file changed since. No browser is downloaded: the tests use Debian's chromium.
+ensure_npm_packages() {
+  local dir=$1
+  [ -f "$dir/node_modules/.package-lock.json" ] && [ "$dir/node_modules/.package-lock.json" -nt "$dir/package-lock.json" ] &&
+    return 0
+  echo "Installing the npm packages of $dir"
+  (cd "$dir" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
 }

@@ -17,8 +17,8 @@ set_release_environment() {
   export SOURCE_DATE_EPOCH
 }
 
-# dist/SHA256SUMS lists every file in dist/, so it covers the Debian package and the Windows
-# artefacts alike, whichever script ran last.
+# dist/SHA256SUMS lists every file in dist/, so it covers the Debian package, the Windows
+# artefacts and the browser's zip alike, whichever script ran last.
 write_checksums() {
   local files
   mapfile -t files < <(cd dist && find . -maxdepth 1 -type f ! -name 'SHA256SUMS*' -printf '%f\n' | LC_ALL=C sort)

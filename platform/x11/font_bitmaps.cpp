@@ -8,31 +8,19 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <optional>
 #include <vector>
 
-#include "platform/gl_api.h"
 #include "platform/platform_state.h"
-#include "platform/x11/builtin_font.h"
 #include "platform/x11/device_context.h"
 
 namespace {
 
-// Windows-1252's 0x80..0x9F row in Unicode; 0 where the code page assigns nothing.
-constexpr char32_t kRow80[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
-};
-
-// Codes that name no printable character (the C0 controls, DEL, the five unassigned codes)
-// get glyph 0, the face's missing-glyph box, as does any character the face lacks: that is
-// what a font mapper shows for a character it cannot find.
+// Codes that name no printable character get glyph 0, the face's missing-glyph box, as does
+// any character the face lacks: that is what a font mapper shows for a character it cannot find.
 FT_UInt GlyphIndex(FT_Face face, uint32_t code) {
-  if (code < 0x20 || code == 0x7F) return 0;
-  const char32_t character = code >= 0x80 && code < 0xA0 ? kRow80[code - 0x80] : code;
+  const char32_t character = Windows1252Character(code);
   return character == 0 ? 0 : FT_Get_Char_Index(face, character);
 }
 
@@ -76,12 +64,6 @@ FT_UInt PixelsPerEm(FT_Face face, int32_t height) {
   return static_cast<FT_UInt>(std::max(1L, std::lround(double(height) * face->units_per_EM / double(cell))));
 }
 
-// A blank glyph (a space) draws nothing, so it keeps no bitmap, only its advance.
-void DropBlankBitmap(GlyphBitmap& glyph) {
-  if (std::all_of(glyph.bits.begin(), glyph.bits.end(), [](uint8_t bits) { return bits == 0; }))
-    glyph = GlyphBitmap{0, 0, 0, 0, glyph.advance, {}};
-}
-
 std::optional<GlyphBitmap> RenderGlyph(FT_Face face, FT_UInt index) {
   if (FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) != 0) return std::nullopt;
   const FT_GlyphSlot slot = face->glyph;
@@ -100,59 +82,19 @@ std::optional<GlyphBitmap> RenderGlyph(FT_Face face, FT_UInt index) {
   return glyph;
 }
 
-GlyphBitmap BuiltinBitmap(uint32_t code) {
-  const BuiltinGlyph& builtin = x11BuiltinGlyph(code);
-  int rows = 0;
-  while (rows < kBuiltinMaxRows && builtin.rows[rows] != nullptr) ++rows;
-  const int width = int(std::strlen(builtin.rows[0]));
-  const size_t rowBytes = (size_t(width) + 7) / 8;
-  GlyphBitmap glyph{width, rows, 0, float(rows - kBuiltinAscent), float(width + 1),
-                    std::vector<uint8_t>(size_t(rows) * rowBytes, 0)};
-  for (int row = 0; row < rows; ++row) {
-    const char* pixels = builtin.rows[rows - 1 - row];  // bottom-up, as glBitmap takes them
-    for (int x = 0; x < width; ++x)
-      if (pixels[x] == '#') glyph.bits[size_t(row) * rowBytes + x / 8] |= uint8_t(0x80 >> (x % 8));
-  }
-  DropBlankBitmap(glyph);
-  return glyph;
-}
-
-// A font mapper always finds some face; where fontconfig finds none, or FreeType cannot render
-// the one it names, the built-in font stands in.
-GlyphBitmaps BuiltinGlyphs(uint32_t first, uint32_t count, std::string unreadableFile) {
-  GlyphBitmaps bitmaps{{}, true, std::move(unreadableFile)};
-  for (uint32_t code = first; code < first + count; ++code) bitmaps.glyphs.push_back(BuiltinBitmap(code));
-  return bitmaps;
-}
-
 using FreeType = std::unique_ptr<FT_LibraryRec_, decltype(&FT_Done_FreeType)>;
 using Face = std::unique_ptr<FT_FaceRec_, decltype(&FT_Done_Face)>;
 
-void CompileLists(const std::vector<GlyphBitmap>& glyphs, uint32_t listBase) {
-  // glBitmap copies its rows into the list under the unpack state of the moment; the rows
-  // here are byte-aligned, and the caller's pixel-store state comes back afterwards.
-  gl.glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
-  gl.glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  for (size_t i = 0; i < glyphs.size(); ++i) {
-    const GlyphBitmap& glyph = glyphs[i];
-    // Mesa leaves a glBitmap with a null image out of the list, advance and all.
-    static constexpr GLubyte kNoPixels[1] = {0};
-    const GLubyte* image = glyph.bits.empty() ? kNoPixels : glyph.bits.data();
-    gl.glNewList(listBase + GLuint(i), GL_COMPILE);
-    gl.glBitmap(glyph.width, glyph.rows, glyph.xOrigin, glyph.yOrigin, glyph.advance, 0, image);
-    gl.glEndList();
-  }
-  gl.glPopClientAttrib();
-}
-
 }  // namespace
 
+// A font mapper always finds some face; where fontconfig finds none, or FreeType cannot render
+// the one it names, the built-in font stands in.
 std::optional<GlyphBitmaps> x11RenderGlyphBitmaps(const LogicalFont& font, uint32_t first, uint32_t count) {
   if (font.height == 0) return std::nullopt;
   const std::optional<FaceFile> file = MatchFace(font);
-  if (!file) return BuiltinGlyphs(first, count, "");
+  if (!file) return BuiltinGlyphBitmaps(first, count, "");
   // A file fontconfig still lists may have been damaged since, behind a stale cache.
-  const auto unreadable = [&] { return BuiltinGlyphs(first, count, file->path); };
+  const auto unreadable = [&] { return BuiltinGlyphBitmaps(first, count, file->path); };
   FT_Library libraryHandle = nullptr;
   if (FT_Init_FreeType(&libraryHandle) != 0) return std::nullopt;
   const FreeType library(libraryHandle, FT_Done_FreeType);
@@ -181,6 +123,6 @@ BOOL wglUseFontBitmapsA(HDC dc, DWORD first, DWORD count, DWORD listBase) {
     std::fprintf(stderr, "quendrel: %s; text is drawn in the built-in bitmap font.\n", why.c_str());
   }
   platformState.x11.builtinFontAnnounced |= bitmaps->builtin;
-  CompileLists(bitmaps->glyphs, listBase);
+  CompileGlyphLists(bitmaps->glyphs, listBase);
   return true;
 }

@@ -5,26 +5,10 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <vector>
 
+#include "platform/glyph_bitmaps.h"
 #include "platform/system_api.h"
 #include "platform/x11/fonts.h"
-
-// One glyph as glBitmap takes it: rows bottom-up, each (width + 7) / 8 bytes, the leftmost
-// pixel in the top bit; the origin and the advance in pixels.
-struct GlyphBitmap {
-  int32_t width, rows;
-  float xOrigin, yOrigin, advance;
-  std::vector<uint8_t> bits;
-};
-
-struct GlyphBitmaps {
-  std::vector<GlyphBitmap> glyphs;  // for the codes first .. first + count - 1
-  // The built-in font's glyphs: fontconfig found no font, or FreeType could not open, size or
-  // render the file of the face it found, named here.
-  bool builtin;
-  std::string unreadableFile;
-};
 
 // The glyphs wglUseFontBitmapsA builds its lists from, for font and the Windows-1252 codes
 // first .. first + count - 1, so a test can see exactly what the lists draw. Needs no GL and

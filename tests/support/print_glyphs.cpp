@@ -25,12 +25,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "print_glyphs: no glyphs for \"%s\" at %s pixels\n", argv[3], argv[1]);
     return 1;
   }
-  std::printf("builtin %d\n", bitmaps->builtin ? 1 : 0);
-  for (const GlyphBitmap& glyph : bitmaps->glyphs) {
-    std::printf("%d %d %.9g %.9g %.9g ", glyph.width, glyph.rows, glyph.xOrigin, glyph.yOrigin, glyph.advance);
-    if (glyph.bits.empty()) std::fputs("-", stdout);
-    for (const uint8_t bits : glyph.bits) std::printf("%02x", bits);
-    std::fputs("\n", stdout);
-  }
+  std::fputs(GlyphListing(*bitmaps).c_str(), stdout);
   return 0;
 }

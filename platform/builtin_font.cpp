@@ -1,4 +1,4 @@
-#include "platform/x11/builtin_font.h"
+#include "platform/builtin_font.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ constexpr BuiltinGlyph kMissingGlyph{"#####", "#...#", "#...#", "#...#", "#...#"
 
 }  // namespace
 
-const BuiltinGlyph& x11BuiltinGlyph(uint32_t code) {
+const BuiltinGlyph& BuiltinFontGlyph(uint32_t code) {
   for (const Entry& entry : kGlyphs)
     if (static_cast<unsigned char>(entry.code) == code) return entry.glyph;
   return kMissingGlyph;

@@ -1,6 +1,7 @@
-// A small bitmap font compiled into the program, for a system where fontconfig finds no font,
-// or only one that cannot be read: the characters the frame-rate readout can show, and a box
-// for every other code.
+// A small bitmap font compiled into the program, for a system whose text engine has no font
+// to draw with (X11: fontconfig finds none, or only one that cannot be read; the browser: the
+// canvas draws no text): the characters the frame-rate readout can show, and a box for every
+// other code.
 #pragma once
 
 #include <cstdint>
@@ -18,4 +19,4 @@ struct BuiltinGlyph {
 
 // The glyph of a Windows-1252 character code: its own, or the missing-glyph box. Each glyph
 // advances by its width and one blank column.
-const BuiltinGlyph& x11BuiltinGlyph(uint32_t code);
+const BuiltinGlyph& BuiltinFontGlyph(uint32_t code);

@@ -1,0 +1,61 @@
+#include "platform/web/fonts.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/platform_state.h"
+#include "platform/web/device_context.h"
+
+namespace {
+
+// The font a handle names, or null when it names no live font.
+HFONT LiveFont(HGDIOBJ object) {
+  const std::vector<LogicalFont*>& fonts = platformState.web.fonts;
+  const auto found = object != nullptr ? std::find(fonts.begin(), fonts.end(), object) : fonts.end();
+  return found != fonts.end() ? *found : nullptr;
+}
+
+// Undoes one selection; returns the font while it is still a live handle.
+HFONT Unselect(HFONT font) {
+  if (font == nullptr) return nullptr;
+  --font->selections;
+  if (!font->deleted) return font;
+  if (font->selections == 0) delete font;
+  return nullptr;
+}
+
+}  // namespace
+
+// Only the height, the weight, the italic flag and the face shape what the canvas draws.
+HFONT CreateFontA(int height, int, int, int, int weight, DWORD italic, DWORD, DWORD, DWORD, DWORD, DWORD, DWORD,
+                  DWORD, LPCSTR faceName) {
+  platformState.web.fonts.push_back(
+      new LogicalFont{height, weight, italic != 0, faceName != nullptr ? faceName : "", 0, false});
+  return platformState.web.fonts.back();
+}
+
+HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
+  const HFONT font = LiveFont(object);
+  if (dc == nullptr || font == nullptr) return nullptr;
+  const HFONT previous = dc->font;
+  ++font->selections;
+  dc->font = font;
+  return Unselect(previous);
+}
+
+void webDeselectFont(HDC dc) {
+  Unselect(dc->font);
+  dc->font = nullptr;
+}
+
+BOOL DeleteObject(HGDIOBJ object) {
+  const HFONT font = LiveFont(object);
+  if (font == nullptr) return false;
+  std::vector<LogicalFont*>& fonts = platformState.web.fonts;
+  fonts.erase(std::find(fonts.begin(), fonts.end(), font));
+  if (font->selections > 0)
+    font->deleted = true;
+  else
+    delete font;
+  return true;
+}

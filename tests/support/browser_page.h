@@ -1,0 +1,64 @@
+// A page of a folder, served on 127.0.0.1 only and open in Debian's chromium, headless, with
+// WebGL on SwiftShader: the browser build's tests look at it as the X11 tests look at a window.
+// tests/web/page_driver.mjs drives the browser with puppeteer-core; this starts it and talks
+// to it. Everything it started ends with the object, by process id.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tests/support/x_tools.h"
+
+struct PageOptions {
+  std::string lang;                      // the browser's language (--lang), e.g. "de-DE"
+  std::vector<std::string> arguments;    // more switches, e.g. "--disable-webgl"
+  std::vector<std::string> environment;  // "NAME=value" for the browser
+  int width = 800, height = 600;         // the viewport, in CSS pixels
+  double deviceScaleFactor = 1;
+};
+
+class BrowserPage {
+ public:
+  // Serves root and opens path under it. Error() says why when it could not.
+  BrowserPage(const std::string& root, const std::string& path, const PageOptions& options = {});
+  ~BrowserPage();
+  BrowserPage(const BrowserPage&) = delete;
+  BrowserPage& operator=(const BrowserPage&) = delete;
+
+  // Empty while all is well; otherwise the first failure.
+  const std::string& Error() const { return error_; }
+
+  // The value of a JavaScript expression evaluated in the page, as JSON; nothing on failure.
+  std::optional<std::string> Evaluate(const std::string& expression);
+  // The same for an expression whose value is a string.
+  std::optional<std::string> EvaluateString(const std::string& expression);
+  // Asks until the expression is true in the page or the limit has passed; false then.
+  bool PollUntil(const std::string& expression, std::chrono::milliseconds limit);
+  // The element as the compositor shows it; empty on failure.
+  Image Screenshot(const std::string& selector);
+  // The console's errors, the page's uncaught exceptions and its failed requests so far.
+  std::vector<std::string> Errors();
+  // Everything the console said so far, each as "type: text".
+  std::vector<std::string> Messages();
+  // Presses and releases a key (a DOM key name: "Escape").
+  bool Press(const std::string& key);
+
+ private:
+  std::optional<std::string> Request(const std::string& json, std::chrono::milliseconds limit);
+  std::vector<std::string> Strings(const std::string& op);
+
+  pid_t driver_ = -1;
+  pid_t browser_ = -1;  // its processes are a group of their own
+  int toDriver_ = -1, fromDriver_ = -1;
+  std::string pending_;  // what was read past the last line
+  std::string error_;
+};
+
+// The text of a JSON string literal, from its opening quote; nothing when it is not one.
+std::optional<std::string> JsonString(const std::string& json);
+// A JSON array of strings; nothing when it is not one.
+std::optional<std::vector<std::string>> JsonStrings(const std::string& json);
