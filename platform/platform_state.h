@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #if defined(_WIN32)
 #include "platform/win32/win32_state.h"
@@ -29,8 +30,15 @@ struct LoadedLibrary {
   std::string loadError;   // why it is not loaded, naming it; empty once loaded
 };
 
+struct LogicalFont;
+
 struct PlatformState {
   LoadedLibrary glLibrary, gluLibrary;
+#if !defined(_WIN32) && !defined(QUENDREL_PLATFORM_NULL)
+  // The live font objects of a backend that stands in for GDI's (platform/font_objects.h),
+  // so a stale or foreign handle is refused without reading through it.
+  std::vector<LogicalFont*> fonts;
+#endif
 #if defined(_WIN32)
   Win32State win32;
 #elif defined(QUENDREL_PLATFORM_NULL)

@@ -95,7 +95,7 @@ int GetPixelFormat(HDC dc);
 // Fails when the window already carries another format: an X window's visual cannot change.
 BOOL SetPixelFormat(HDC dc, int format, const PIXELFORMATDESCRIPTOR* request);
 
-// Fonts (platform/x11/fonts.cpp). The height, weight, italic flag and face name are kept;
+// Fonts (platform/font_objects.cpp). The height, weight, italic flag and face name are kept;
 // the face is only chosen when glyphs are built from them. The rest are hints, passed over.
 HFONT CreateFontA(int height, int width, int escapement, int orientation, int weight, DWORD italic,
                   DWORD underline, DWORD strikeOut, DWORD charSet, DWORD outputPrecision, DWORD clipPrecision,

@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "platform/platform_state.h"
-#include "platform/web/fonts.h"
+#include "platform/font_objects.h"
 #include "platform/web/gl_state.h"
 #include "platform/web/native_window.h"
 
@@ -21,8 +21,8 @@ int ReleaseDC(HWND window, HDC dc) {
   std::vector<DeviceContext*>& live = platformState.web.deviceContexts;
   const auto found = std::find(live.begin(), live.end(), dc);
   if (found == live.end() || dc->window != window) return 0;
+  platformDeselectFont(dc);
   live.erase(found);
-  webDeselectFont(dc);
   delete dc;
   return 1;
 }
@@ -31,6 +31,8 @@ DWORD GetObjectType(HGDIOBJ object) {
   const auto* dc = static_cast<const DeviceContext*>(object);
   return dc != nullptr && !dc->canvas.empty() ? OBJ_DC : 0;
 }
+
+LogicalFont** platformSelectedFont(HDC dc) { return GetObjectType(dc) == OBJ_DC ? &dc->font : nullptr; }
 
 int ChoosePixelFormat(HDC dc, const PIXELFORMATDESCRIPTOR* request) {
   return dc != nullptr && request != nullptr && request->iPixelType == PFD_TYPE_RGBA ? 1 : 0;

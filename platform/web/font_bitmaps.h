@@ -9,7 +9,7 @@
 
 #include "platform/glyph_bitmaps.h"
 #include "platform/system_api.h"
-#include "platform/web/fonts.h"
+#include "platform/font_objects.h"
 
 // The glyphs of the Windows-1252 codes first .. first + count - 1. The face is the font's, or
 // where the browser has none of that name, its sans-serif face: the browser's font matching

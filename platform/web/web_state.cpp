@@ -4,7 +4,7 @@
 
 #include "platform/platform_state.h"
 #include "platform/web/device_context.h"
-#include "platform/web/fonts.h"
+#include "platform/font_objects.h"
 #include "platform/web/gl_state.h"
 #include "platform/web/native_window.h"
 
@@ -26,6 +26,6 @@ void platformReset() {
   webMakeGLStateCurrent(nullptr);
   for (DeviceContext* dc : platformState.web.deviceContexts) delete dc;
   delete platformState.web.window;
-  for (LogicalFont* font : platformState.web.fonts) delete font;
+  platformFreeFonts();
   platformState = PlatformState{};
 }

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-struct LogicalFont;
 struct DeviceContext;
 struct NativeWindow;
 
@@ -17,8 +16,6 @@ struct WebMessage {
 };
 
 struct WebState {
-  // Live fonts, so a stale or foreign handle is refused without reading through it.
-  std::vector<LogicalFont*> fonts;
   bool builtinFontAnnounced = false;  // the console says once that the built-in font draws
   // The glyphs the last glyph lists were built from, as a test reads them
   // (platform/web/font_bitmaps.h, webGlyphListing).

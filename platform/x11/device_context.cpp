@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/platform_state.h"
-#include "platform/x11/fonts.h"
+#include "platform/font_objects.h"
 #include "platform/x11/glx_api.h"
 #include "platform/x11/last_error.h"
 #include "platform/x11/native_window.h"
@@ -25,9 +25,9 @@ HDC GetDC(HWND window) {
 
 int ReleaseDC(HWND window, HDC dc) {
   if (!IsLive(dc) || dc->window != window) return 0;
+  platformDeselectFont(dc);
   std::vector<DeviceContext*>& live = platformState.x11.deviceContexts;
   live.erase(std::find(live.begin(), live.end(), dc));
-  x11DeselectFont(dc);
   delete dc;
   return 1;
 }
@@ -37,6 +37,8 @@ DWORD GetObjectType(HGDIOBJ object) {
   x11SetError(EINVAL, kInvalidDeviceContext);
   return 0;
 }
+
+LogicalFont** platformSelectedFont(HDC dc) { return GetObjectType(dc) == OBJ_DC ? &dc->font : nullptr; }
 
 BOOL SwapBuffers(HDC dc) {
   if (!IsLive(dc) || dc->window->xid == None || glx.glXSwapBuffers == nullptr) return false;

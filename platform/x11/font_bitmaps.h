@@ -8,7 +8,7 @@
 
 #include "platform/glyph_bitmaps.h"
 #include "platform/system_api.h"
-#include "platform/x11/fonts.h"
+#include "platform/font_objects.h"
 
 // The glyphs wglUseFontBitmapsA builds its lists from, for font and the Windows-1252 codes
 // first .. first + count - 1, so a test can see exactly what the lists draw. Needs no GL and

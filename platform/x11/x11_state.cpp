@@ -4,7 +4,7 @@
 #include "platform/platform_state.h"
 #include "platform/posix/standard_streams.h"
 #include "platform/x11/device_context.h"
-#include "platform/x11/fonts.h"
+#include "platform/font_objects.h"
 #include "platform/x11/x_errors.h"
 
 bool platformStart() {
@@ -37,6 +37,6 @@ void platformStop() {
 void platformReset() {
   platformStop();
   for (DeviceContext* dc : platformState.x11.deviceContexts) delete dc;
-  for (LogicalFont* font : platformState.x11.fonts) delete font;
+  platformFreeFonts();
   platformState = PlatformState{};
 }

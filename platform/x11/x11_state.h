@@ -11,7 +11,6 @@
 
 struct NativeWindow;
 struct DeviceContext;
-struct LogicalFont;
 
 struct X11State {
   Display* display = nullptr;  // the program's connection; the error box opens its own
@@ -26,7 +25,6 @@ struct X11State {
 
   // Live handles, so a stale or foreign one is refused without reading through it.
   std::vector<DeviceContext*> deviceContexts;
-  std::vector<LogicalFont*> fonts;
   bool builtinFontAnnounced = false;  // standard error says once that the built-in font draws
 
   // The operating-system error the stand-ins record: the last failure, in their own words.

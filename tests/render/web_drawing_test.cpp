@@ -12,7 +12,7 @@
 
 #include "platform/glyph_bitmaps.h"
 #include "platform/locale_settings.h"
-#include "platform/web/fonts.h"
+#include "platform/font_objects.h"
 #include "platform/web/font_bitmaps.h"
 #include "render/gl_context.h"
 #include "render/text_overlay.h"

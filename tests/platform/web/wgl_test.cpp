@@ -13,7 +13,7 @@
 #include "platform/platform_state.h"
 #include "platform/web/device_context.h"
 #include "platform/web/font_bitmaps.h"
-#include "platform/web/fonts.h"
+#include "platform/font_objects.h"
 #include "platform/web/wgl_context.h"
 #include "render/gl_context.h"
 #include "tests/support/web_detached_context.h"
@@ -134,10 +134,10 @@ TEST_F(PageWithoutCanvas, AFontLivesWhileSelectedEvenAfterDeleteObject) {
   EXPECT_EQ(SelectObject(&dc_, first), nullptr) << "a dead handle selects nothing";
   EXPECT_EQ(dc_.font, second);
   EXPECT_EQ(SelectObject(nullptr, second), nullptr);
-  webDeselectFont(&dc_);
+  platformDeselectFont(&dc_);
   EXPECT_EQ(dc_.font, nullptr);
   EXPECT_TRUE(DeleteObject(second));
-  EXPECT_TRUE(platformState.web.fonts.empty());
+  EXPECT_TRUE(platformState.fonts.empty());
 }
 
 TEST_F(PageWithoutCanvas, WithNoTextEngineTheGlyphsAreTheBuiltInFonts) {

@@ -1,16 +1,15 @@
-#include "platform/web/fonts.h"
+#include "platform/font_objects.h"
 
 #include <algorithm>
 #include <vector>
 
 #include "platform/platform_state.h"
-#include "platform/web/device_context.h"
 
 namespace {
 
 // The font a handle names, or null when it names no live font.
 HFONT LiveFont(HGDIOBJ object) {
-  const std::vector<LogicalFont*>& fonts = platformState.web.fonts;
+  const std::vector<LogicalFont*>& fonts = platformState.fonts;
   const auto found = object != nullptr ? std::find(fonts.begin(), fonts.end(), object) : fonts.end();
   return found != fonts.end() ? *found : nullptr;
 }
@@ -26,36 +25,43 @@ HFONT Unselect(HFONT font) {
 
 }  // namespace
 
-// Only the height, the weight, the italic flag and the face shape what the canvas draws.
 HFONT CreateFontA(int height, int, int, int, int weight, DWORD italic, DWORD, DWORD, DWORD, DWORD, DWORD, DWORD,
                   DWORD, LPCSTR faceName) {
-  platformState.web.fonts.push_back(
+  platformState.fonts.push_back(
       new LogicalFont{height, weight, italic != 0, faceName != nullptr ? faceName : "", 0, false});
-  return platformState.web.fonts.back();
+  return platformState.fonts.back();
 }
 
 HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
   const HFONT font = LiveFont(object);
-  if (dc == nullptr || font == nullptr) return nullptr;
-  const HFONT previous = dc->font;
+  LogicalFont** selected = platformSelectedFont(dc);
+  if (selected == nullptr || font == nullptr) return nullptr;
+  const HFONT previous = *selected;
   ++font->selections;
-  dc->font = font;
+  *selected = font;
   return Unselect(previous);
 }
 
-void webDeselectFont(HDC dc) {
-  Unselect(dc->font);
-  dc->font = nullptr;
+void platformDeselectFont(HDC dc) {
+  if (LogicalFont** selected = platformSelectedFont(dc)) {
+    Unselect(*selected);
+    *selected = nullptr;
+  }
 }
 
 BOOL DeleteObject(HGDIOBJ object) {
   const HFONT font = LiveFont(object);
   if (font == nullptr) return false;
-  std::vector<LogicalFont*>& fonts = platformState.web.fonts;
+  std::vector<LogicalFont*>& fonts = platformState.fonts;
   fonts.erase(std::find(fonts.begin(), fonts.end(), font));
   if (font->selections > 0)
     font->deleted = true;
   else
     delete font;
   return true;
+}
+
+void platformFreeFonts() {
+  for (LogicalFont* font : platformState.fonts) delete font;
+  platformState.fonts.clear();
 }
