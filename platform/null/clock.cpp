@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/null/call_log.h"
 #include "platform/null/null_platform.h"
 #include "platform/system_api.h"
-#include "tests/support/call_log.h"
 
 namespace {
 

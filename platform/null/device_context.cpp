@@ -4,8 +4,8 @@
 #include <cerrno>
 #include <string>
 
+#include "platform/null/call_log.h"
 #include "platform/null/records.h"
-#include "tests/support/call_log.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include "platform/gl_api.h"
 #include "platform/gl_loader.h"
 #include "platform/loader_backend.h"
+#include "platform/null/call_log.h"
 #include "platform/null/records.h"
 #include "platform/os_error.h"
-#include "tests/support/call_log.h"
 
 namespace {
 // The libraries' handles: never read through, only told apart from null.

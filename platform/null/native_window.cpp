@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "platform/null/call_log.h"
 #include "platform/null/records.h"
 #include "platform/window_backend.h"
-#include "tests/support/call_log.h"
 
 namespace {
 

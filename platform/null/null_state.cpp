@@ -4,10 +4,10 @@
 #include <string>
 #include <utility>
 
+#include "platform/null/call_log.h"
 #include "platform/null/records.h"
 #include "platform/os_error.h"
 #include "platform/platform_state.h"
-#include "tests/support/call_log.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "app/main_window.h"
+#include "platform/null/call_log.h"
 #include "platform/null/null_platform.h"
 #include "tests/fakes/recording_physics.h"
-#include "tests/support/call_log.h"
 #include "tests/support/recording_gl.h"
 
 // The idle handler and the timer are installed by assignment, which no recorder can see. This

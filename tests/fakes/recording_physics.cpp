@@ -3,7 +3,7 @@
 #include <map>
 #include <string>
 
-#include "tests/support/call_log.h"
+#include "platform/null/call_log.h"
 
 struct PhysicsWorld {};
 

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "physics/scene.h"
+#include "platform/null/call_log.h"
 #include "platform/random.h"
 #include "tests/fakes/recording_physics.h"
-#include "tests/support/call_log.h"
 
 namespace {
 

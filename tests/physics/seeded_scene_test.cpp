@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "physics/scene.h"
+#include "platform/null/call_log.h"
 #include "platform/random.h"
 #include "tests/fakes/recording_physics.h"
-#include "tests/support/call_log.h"
 #include "tests/support/table_case.h"
 
 namespace {

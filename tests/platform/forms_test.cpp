@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/null/call_log.h"
 #include "platform/null/null_platform.h"
-#include "tests/support/call_log.h"
 
 namespace {
 

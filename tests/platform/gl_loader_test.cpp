@@ -11,10 +11,10 @@
 
 #include "platform/forms.h"
 #include "platform/gl_api.h"
+#include "platform/null/call_log.h"
 #include "platform/null/null_platform.h"
 #include "platform/os_error.h"
 #include "platform/platform_state.h"
-#include "tests/support/call_log.h"
 #include "tests/support/recording_gl.h"
 #include "tests/support/table_case.h"
 

@@ -8,7 +8,7 @@
 #include "app/main_window.h"
 #include "platform/gl_api.h"
 #include "platform/locale_settings.h"
-#include "tests/support/call_log.h"
+#include "platform/null/call_log.h"
 #include "tests/support/recording_gl.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/null/call_log.h"
 #include "tests/fakes/recording_physics.h"
-#include "tests/support/call_log.h"
 #include "tests/support/recording_gl.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "platform/entry_points.h"
-#include "tests/support/call_log.h"
+#include "platform/null/call_log.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
-// One log of calls shared by every recorder and fake, so a test sees how GL calls, platform
-// calls and physics calls interleave. Each entry is kept structured and as one line of text.
+// The null backend's record of calls. The tests' recorders of GL and of the physics library
+// write into it too, so a test sees how platform, GL and physics calls interleave. Each entry is
+// kept structured and as one line of text.
 #pragma once
 
 #include <string>

@@ -1,4 +1,4 @@
-#include "tests/support/call_log.h"
+#include "platform/null/call_log.h"
 
 #include <algorithm>
 #include <charconv>
