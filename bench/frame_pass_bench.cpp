@@ -10,7 +10,7 @@
 #include "app/main_window.h"
 #include "platform/gl_api.h"
 #include "platform/system_api.h"
-#include "platform/window_backend.h"
+#include "platform/backend.h"
 #include "render/wireframe_view.h"
 #include "tests/support/x_server.h"
 

@@ -1,6 +1,6 @@
 #include "platform/entry_points.h"
 
-#include "platform/loader_backend.h"
+#include "platform/backend.h"
 
 void ResolveEntryPoints(const LoadedLibrary& library, const EntryPoint* entries, size_t count) {
   for (size_t i = 0; i < count; ++i) *entries[i].slot = platformModuleSymbol(library, entries[i].name);

@@ -1,11 +1,10 @@
-// The window framework, once for every backend: the loop, the teardown, the close road and
-// the error box's plumbing over the backend's primitives (platform/window_backend.h).
+// The window framework, once for every backend: the loop, the quit, the teardown, the close
+// road and the error box over what the backend gives (platform/backend.h).
 #include "platform/forms.h"
 
 #include <cstdlib>
 
-#include "platform/platform_state.h"
-#include "platform/window_backend.h"
+#include "platform/backend.h"
 
 namespace {
 TApplication theApplication;
@@ -29,38 +28,39 @@ int32_t TForm::Dpi() const { return platformWindowDpi(window_); }
 
 void TForm::Close() { Application->Terminate(); }
 
+// A program that cannot reach its window system has nothing to run: it says why and ends.
 void TApplication::Initialize() {
   terminated_ = false;
   OnIdle = nullptr;
-  if (!platformStart()) std::exit(1);
+  std::string why;
+  if (platformStart(why)) return;
+  platformShowMessageBox(nullptr, kApplicationTitle, why);
+  std::exit(1);
 }
 
 void TApplication::Run() {
   if (!forms_.empty())
     if (const HWND window = forms_.front()->Handle()) platformShowWindow(window);
-  platformRunFrames(Frame);
+  if (platformRunFrames(Frame)) return;
+  while (Frame()) {
+  }
 }
 
+// The end is taken as a system takes its quit message: once no other message waits.
 bool TApplication::Frame() {
   TApplication& application = *Application;
-  for (TakenMessage taken; (taken = platformTakeMessage()) != TakenMessage::none;) {
-    if (taken == TakenMessage::quit) {
-      application.DestroyForms();
-      return false;
-    }
-    platformDispatchMessage();
+  while (platformTakeMessage()) platformDispatchMessage();
+  if (application.terminated_) {
+    application.DestroyForms();
+    return false;
   }
   bool done = true;
   if (application.OnIdle) application.Guarded([&] { application.OnIdle(&application, done); });
-  if (done) platformWaitMessage();
+  if (done && !application.terminated_) platformWaitMessage();
   return true;
 }
 
-void TApplication::Terminate() {
-  if (terminated_) return;
-  terminated_ = true;
-  platformPostQuitMessage();
-}
+void TApplication::Terminate() { terminated_ = true; }
 
 void TApplication::ShowException(const std::exception& error) {
   const HWND owner = !forms_.empty() ? forms_.front()->window_ : nullptr;

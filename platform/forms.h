@@ -1,6 +1,6 @@
 // The window framework: an application object running an idle-driven message loop, and
 // forms, top-level windows with stored settings and bound events. Written once
-// (platform/forms.cpp) over the primitives each backend gives (platform/window_backend.h).
+// (platform/forms.cpp) over what each backend gives (platform/backend.h).
 #pragma once
 
 #include <cstdint>
@@ -64,8 +64,8 @@ class TForm : public TObject {
 class TApplication : public TObject {
  public:
   // Connects to the window system and starts with no forms and no idle handler. When it
-  // cannot connect (on X11: no display there, or it refuses us), says so on standard error
-  // and exits with status 1.
+  // cannot connect (on X11: no display there, or it refuses us), shows why in the error box,
+  // on standard error where there is no screen to show it on, and exits with status 1.
   void Initialize();
 
   // Stores the new form in reference, then runs its OnCreate. The first form is the main form.
@@ -80,8 +80,10 @@ class TApplication : public TObject {
   // with Done set true; if it is still true afterwards, the loop sleeps until the next message.
   // Once the loop ends, each form is hidden, gets its OnDestroy and loses its window.
   void Run();
-  // Posts the quit message, once: the loop ends when it takes it, after the messages before it.
+  // Asks the loop to end: it takes the messages that wait, then tears down.
   void Terminate();
+  // Whether Terminate has asked, since Initialize.
+  bool Terminated() const { return terminated_; }
   // The error box for an error that escaped a handler: one OK button, the title "Quendrel".
   void ShowException(const std::exception& error);
 
@@ -90,8 +92,8 @@ class TApplication : public TObject {
  private:
   friend void formsKeyCharacter(TForm* form, char key);
   friend void formsWindowGone(TForm* form);
-  // One frame of the loop: every waiting message, one per turn, then one idle turn. False once
-  // the quit message has been taken and the forms are gone.
+  // One frame of the loop: every waiting message, one per turn, then one idle turn; once
+  // Terminate has asked, the teardown instead. False once the forms are gone.
   static bool Frame();
   void DestroyForms();
   // Runs a handler; an error that escapes it is shown, and the caller goes on.

@@ -4,7 +4,7 @@
 
 #include "platform/entry_points.h"
 #include "platform/gl_api.h"
-#include "platform/loader_backend.h"
+#include "platform/backend.h"
 #include "platform/os_error.h"
 #include "platform/platform_state.h"
 

@@ -6,18 +6,10 @@
 
 #include "platform/system_api.h"
 
-// The libraries' names on this platform, as start-up passes them to LoadGLLibraries.
-#if defined(_WIN32)
-inline constexpr const char* kOpenGLLibraryName = "OpenGL32.dll";
-inline constexpr const char* kGLULibraryName = "GLU32.dll";
-#elif defined(__EMSCRIPTEN__)
-// Built into the page's module (platform/web/gl_library.cpp).
-inline constexpr const char* kOpenGLLibraryName = "webgl";
-inline constexpr const char* kGLULibraryName = "webglu";
-#else
-inline constexpr const char* kOpenGLLibraryName = "libGL.so.1";
-inline constexpr const char* kGLULibraryName = "libGLU.so.1";
-#endif
+// The libraries' names on this system, as start-up passes them to LoadGLLibraries: each
+// backend gives its own ("OpenGL32.dll", "libGL.so.1", the page's built-in "webgl").
+extern const char* const kOpenGLLibraryName;
+extern const char* const kGLULibraryName;
 
 using TRCOptions = uint32_t;
 constexpr TRCOptions opDoubleBuffered = 1;

@@ -1,6 +1,8 @@
 // The operating-system functions and types the program calls by their Windows names. On
-// Windows they are the system's own, from <windows.h>. Elsewhere the backend implements the
-// same subset under the same names and signatures (platform/x11, platform/posix).
+// Windows they are the system's own, from <windows.h>. Elsewhere the same subset keeps the same
+// names and signatures: the backend writes the device contexts' calls itself, and the
+// stand-ins (platform/stand_ins) the rest once, over the backend's primitives
+// (platform/backend.h).
 //
 // The WGL functions are not here: every WGL call goes through the `gl` table
 // (platform/gl_api.h), which the loader fills from the OpenGL library.
@@ -77,26 +79,27 @@ constexpr DWORD ANTIALIASED_QUALITY = 4;
 constexpr DWORD DEFAULT_PITCH = 0;
 constexpr DWORD FF_DONTCARE = 0;
 
-// Device contexts and the display (platform/x11/device_context.cpp).
+// Device contexts: each backend's own.
 HDC GetDC(HWND window);
 // 1 when dc was the window's live context, 0 otherwise.
 int ReleaseDC(HWND window, HDC dc);
 // OBJ_DC for a live device context; 0, with the last error set, for anything else.
 DWORD GetObjectType(HGDIOBJ object);
 BOOL SwapBuffers(HDC dc);
-// The program never changes the display mode, so returning to the stored one has nothing
-// to undo; 0 means success.
+
+// The display (platform/stand_ins/windows_names.cpp). The program never changes the display
+// mode, so returning to the stored one has nothing to undo; 0 means success.
 LONG ChangeDisplaySettingsA(DEVMODEA* mode, DWORD flags);
 
-// Pixel formats: format n names the n-th framebuffer configuration; 0 names none, and the
-// last error says why (platform/x11/pixel_format.cpp).
+// Pixel formats (platform/stand_ins/pixel_formats.cpp): format n names the n-th framebuffer
+// configuration the backend lists; 0 names none, and the last error says why.
 int ChoosePixelFormat(HDC dc, const PIXELFORMATDESCRIPTOR* request);
 int GetPixelFormat(HDC dc);
-// Fails when the window already carries another format: an X window's visual cannot change.
+// Fails when the window already carries another format: a window keeps the format it was given.
 BOOL SetPixelFormat(HDC dc, int format, const PIXELFORMATDESCRIPTOR* request);
 
-// Fonts (platform/font_objects.cpp). The height, weight, italic flag and face name are kept;
-// the face is only chosen when glyphs are built from them. The rest are hints, passed over.
+// Fonts (platform/stand_ins/font_objects.cpp). The height, weight, italic flag and face name are
+// kept; the face is only chosen when glyphs are built from them. The rest are hints, passed over.
 HFONT CreateFontA(int height, int width, int escapement, int orientation, int weight, DWORD italic,
                   DWORD underline, DWORD strikeOut, DWORD charSet, DWORD outputPrecision, DWORD clipPrecision,
                   DWORD quality, DWORD pitchAndFamily, LPCSTR faceName);
@@ -107,13 +110,15 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ object);
 // False for a font that is not live (never made, or already deleted).
 BOOL DeleteObject(HGDIOBJ object);
 
-// The last failure a stand-in recorded; a success leaves it alone.
+// The last failure a stand-in recorded (platform/stand_ins/last_error.cpp); a success leaves
+// it alone.
 DWORD GetLastError();
 // Replaces that record with the code and no text. The program sets 0 before a call whose
 // failure it reports, so a failure that records nothing reads as code 0, not as an older one.
 void SetLastError(DWORD code);
 
-// Wrapping 32-bit millisecond counts of the monotonic clock (platform/posix/clock.cpp).
+// Wrapping 32-bit millisecond counts of the backend's monotonic clock
+// (platform/stand_ins/windows_names.cpp).
 DWORD GetTickCount();
 DWORD timeGetTime();
 

@@ -1,13 +1,10 @@
-// The null backend's clocks, which read what a test scripts. They are the one part of it the
-// Windows and browser builds' tests use too: their state is kept here, not in the platform
-// state, which has no member for the null backend there.
+// The null backend's clocks, which read what a test scripts.
 #include <deque>
 #include <string>
 #include <vector>
 
 #include "platform/null/call_log.h"
-#include "platform/null/null_platform.h"
-#include "platform/system_api.h"
+#include "platform/null/records.h"
 
 namespace {
 
@@ -31,14 +28,6 @@ struct Script {
 
 Script tickCount, multimediaTime;
 
-DWORD ScriptedTickCount() {
-  const uint32_t reading = tickCount.Read();
-  LogCall("GetTickCount", {}, std::to_string(reading));
-  return reading;
-}
-
-DWORD ScriptedMultimediaTime() { return multimediaTime.Read(); }
-
 }  // namespace
 
 void nullScriptTickCount(std::vector<uint32_t> readings) { tickCount.Set(std::move(readings)); }
@@ -48,14 +37,11 @@ int nullMultimediaTimeReads() { return multimediaTime.reads; }
 
 void nullResetClocks() { tickCount = multimediaTime = Script{}; }
 
-#if defined(_WIN32)
-// The program calls the system's clocks through its import table, whose slots are named
-// __imp_<function>: filled here, they take the place of kernel32's and winmm's.
-extern "C" {
-DWORD (*__imp_GetTickCount)() = ScriptedTickCount;
-DWORD (*__imp_timeGetTime)() = ScriptedMultimediaTime;
+DWORD GetTickCount() {
+  const uint32_t reading = tickCount.Read();
+  LogCall("GetTickCount", {}, std::to_string(reading));
+  return reading;
 }
-#else
-DWORD GetTickCount() { return ScriptedTickCount(); }
-DWORD timeGetTime() { return ScriptedMultimediaTime(); }
-#endif
+
+// The frame timer polls it while it spins: not recorded.
+DWORD timeGetTime() { return multimediaTime.Read(); }

@@ -1,16 +1,20 @@
-// The null backend's device contexts, pixel formats, rendering contexts and fonts, under the
-// Windows names the program calls them by. The WGL functions go into the `gl` table.
+// The null backend's device contexts, pixel formats, rendering contexts and fonts under the
+// Windows names the program calls them by, each call recorded around the stand-ins'
+// (platform/stand_ins/stand_ins.h), and its primitives beneath them.
 #include <algorithm>
 #include <cerrno>
 #include <string>
 
 #include "platform/null/call_log.h"
 #include "platform/null/records.h"
+#include "platform/stand_ins/glyph_bitmaps.h"
+#include "platform/stand_ins/stand_ins.h"
 
 namespace {
 
-// The one pixel format of the null display, which every request fits.
+// The one pixel format of the null display, which every request for the main plane fits.
 constexpr int kPixelFormat = 1;
+constexpr FramebufferTraits kFormat{true, true, true, true, false, 0, 32, 24, 0, 0, 0, 0, 32, true};
 
 template <class Record>
 bool IsLive(const Record* record, const std::vector<Record*>& live) {
@@ -22,35 +26,19 @@ void Forget(Record* record, std::vector<Record*>& live) {
   live.erase(std::find(live.begin(), live.end(), record));
 }
 
-// The font a handle names, or null when it names no live font.
-LogicalFont* LiveFont(HGDIOBJ object) {
-  const std::vector<LogicalFont*>& fonts = platformState.null.fonts;
-  const auto found = std::find(fonts.begin(), fonts.end(), object);
-  return found != fonts.end() ? *found : nullptr;
-}
-
-// Undoes one selection; returns the font while it is still a live handle.
-LogicalFont* Unselect(LogicalFont* font) {
-  if (font == nullptr) return nullptr;
-  --font->selections;
-  if (!font->deleted) return font;
-  if (font->selections == 0) delete font;
-  return nullptr;
-}
-
 std::string Number(int64_t value) { return std::to_string(value); }
+
+bool RefuseDeviceContext() {
+  standInSetError(EINVAL, "The device context is not valid.");
+  return false;
+}
 
 }  // namespace
 
-void nullDeselectFont(DeviceContext* dc) {
-  Unselect(dc->font);
-  dc->font = nullptr;
-}
-
-const PIXELFORMATDESCRIPTOR& nullLastPixelFormatRequest() { return platformState.null.lastPixelFormatRequest; }
+const PIXELFORMATDESCRIPTOR& nullLastPixelFormatRequest() { return nullState.lastPixelFormatRequest; }
 
 HDC GetDC(HWND window) {
-  NullState& null = platformState.null;
+  NullState& null = nullState;
   if (std::find(null.windows.begin(), null.windows.end(), window) == null.windows.end()) {
     LogCall("GetDC", {nullName(window)}, "null");
     return nullptr;
@@ -63,8 +51,8 @@ HDC GetDC(HWND window) {
 int ReleaseDC(HWND window, HDC dc) {
   LogCall("ReleaseDC", {nullName(window), nullName(dc)});
   if (!nullIsLive(dc) || dc->window != window) return 0;
-  Forget(dc, platformState.null.deviceContexts);
-  nullDeselectFont(dc);
+  standInDeselectFont(dc);
+  Forget(dc, nullState.deviceContexts);
   delete dc;
   return 1;
 }
@@ -74,9 +62,11 @@ DWORD GetObjectType(HGDIOBJ object) {
   LogCall("GetObjectType", {nullName(dc)});
   if (nullFails("GetObjectType")) return 0;
   if (nullIsLive(dc)) return OBJ_DC;
-  nullSetError(EINVAL, "The device context is not valid.");
+  RefuseDeviceContext();
   return 0;
 }
+
+LogicalFont** platformSelectedFont(HDC dc) { return nullIsLive(dc) ? &dc->font : nullptr; }
 
 BOOL SwapBuffers(HDC dc) {
   LogCall("SwapBuffers", {nullName(dc)});
@@ -90,47 +80,58 @@ LONG ChangeDisplaySettingsA(DEVMODEA* mode, DWORD flags) {
 
 int ChoosePixelFormat(HDC dc, const PIXELFORMATDESCRIPTOR* request) {
   LogCall("ChoosePixelFormat", {nullName(dc)});
-  platformState.null.lastPixelFormatRequest = *request;
+  nullState.lastPixelFormatRequest = *request;
   if (nullFails("ChoosePixelFormat")) return 0;
-  if (nullIsLive(dc)) return kPixelFormat;
-  nullSetError(EINVAL, "The device context is not valid.");
-  return 0;
+  return standInChoosePixelFormat(dc, request);
 }
 
 int GetPixelFormat(HDC dc) {
   LogCall("GetPixelFormat", {nullName(dc)});
-  return nullIsLive(dc) ? dc->window->pixelFormat : 0;
+  return standInGetPixelFormat(dc);
 }
 
-// As on X: a window keeps the format it was given.
 BOOL SetPixelFormat(HDC dc, int format, const PIXELFORMATDESCRIPTOR*) {
   LogCall("SetPixelFormat", {nullName(dc), Number(format)});
-  if (nullFails("SetPixelFormat") || !nullIsLive(dc)) return false;
-  NativeWindow* window = dc->window;
-  if (format != kPixelFormat || (window->pixelFormat != 0 && window->pixelFormat != format)) {
-    nullSetError(EINVAL, "Pixel format " + Number(format) + " cannot be set on the window.");
-    return false;
-  }
-  window->pixelFormat = format;
+  if (nullFails("SetPixelFormat")) return false;
+  return standInSetPixelFormat(dc, format);
+}
+
+bool platformListPixelFormats(HDC dc, std::vector<FramebufferTraits>& formats, int32_t& screenDepth) {
+  if (!nullIsLive(dc)) return RefuseDeviceContext();
+  formats.push_back(kFormat);
+  screenDepth = kFormat.visualDepth;
   return true;
 }
 
-HGLRC wglCreateLayerContext(HDC dc, int layer) {
-  NullState& null = platformState.null;
+int platformSurfacePixelFormat(HDC dc) { return nullIsLive(dc) ? dc->window->pixelFormat : 0; }
+
+bool platformAdoptPixelFormat(HDC dc, int format) {
+  if (!nullIsLive(dc)) return RefuseDeviceContext();
+  if (format != kPixelFormat) {
+    standInSetError(EINVAL, "Pixel format " + Number(format) + " does not exist.");
+    return false;
+  }
+  dc->window->pixelFormat = format;
+  return true;
+}
+
+// The WGL entries, recorded under the names the program calls them by.
+HGLRC platformCreateContext(HDC dc, int layer) {
+  NullState& null = nullState;
   RenderingContext* rc = nullptr;
   const bool scriptedFailure = nullFails("wglCreateLayerContext");
   if (!scriptedFailure && nullIsLive(dc) && layer == 0 && dc->window->pixelFormat != 0) {
     rc = new RenderingContext{++null.renderingContextsMade};
     null.renderingContexts.push_back(rc);
   } else if (!scriptedFailure) {
-    nullSetError(EINVAL, "Only the main plane of a window with a pixel format has rendering contexts.");
+    standInSetError(EINVAL, "Only the main plane of a window with a pixel format has rendering contexts.");
   }
   LogCall("wglCreateLayerContext", {nullName(dc), Number(layer)}, nullName(rc));
   return rc;
 }
 
-BOOL wglMakeCurrent(HDC dc, HGLRC rc) {
-  NullState& null = platformState.null;
+BOOL platformMakeContextCurrent(HDC dc, HGLRC rc) {
+  NullState& null = nullState;
   LogCall("wglMakeCurrent", {nullName(dc), nullName(rc)});
   if (nullFails("wglMakeCurrent")) return false;
   if (dc == nullptr && rc == nullptr) {
@@ -138,15 +139,15 @@ BOOL wglMakeCurrent(HDC dc, HGLRC rc) {
     return true;
   }
   if (!nullIsLive(dc) || !IsLive(rc, null.renderingContexts)) {
-    nullSetError(EINVAL, "The device context or the rendering context is not valid.");
+    standInSetError(EINVAL, "The device context or the rendering context is not valid.");
     return false;
   }
   null.currentContext = rc;
   return true;
 }
 
-BOOL wglDeleteContext(HGLRC rc) {
-  NullState& null = platformState.null;
+BOOL platformDeleteContext(HGLRC rc) {
+  NullState& null = nullState;
   LogCall("wglDeleteContext", {nullName(rc)});
   if (!IsLive(rc, null.renderingContexts)) return false;
   if (null.currentContext == rc) null.currentContext = nullptr;
@@ -155,17 +156,21 @@ BOOL wglDeleteContext(HGLRC rc) {
   return true;
 }
 
-// The lists themselves are left to GL: only the call is recorded.
-BOOL wglUseFontBitmapsA(HDC dc, DWORD first, DWORD count, DWORD listBase) {
-  LogCall("wglUseFontBitmapsA", {nullName(dc), Number(first), Number(count), Number(listBase)});
-  return nullIsLive(dc) && dc->font != nullptr && first <= 256 && count <= 256 - first;
+// The null system's one text engine is the built-in font.
+bool platformGlyphBitmaps(const LogicalFont& font, uint32_t first, uint32_t count, GlyphBitmaps& glyphs) {
+  LogCall("platformGlyphBitmaps", {nullFontName(&font), Number(first), Number(count)});
+  if (font.height == 0) return false;
+  glyphs = BuiltinGlyphBitmaps(first, count, "");
+  return true;
 }
+
+void platformAnnounceBuiltinFont(const GlyphBitmaps&) {}
 
 HFONT CreateFontA(int height, int width, int escapement, int orientation, int weight, DWORD italic,
                   DWORD underline, DWORD strikeOut, DWORD charSet, DWORD outputPrecision, DWORD clipPrecision,
                   DWORD quality, DWORD pitchAndFamily, LPCSTR faceName) {
-  NullState& null = platformState.null;
-  null.fonts.push_back(new LogicalFont{++null.fontsMade, 0, false});
+  const HFONT font = standInCreateFont(height, weight, italic != 0, faceName);
+  nullState.fontNumbers[font] = ++nullState.fontsMade;
   std::vector<std::string> arguments;
   for (const int64_t value : {int64_t{height}, int64_t{width}, int64_t{escapement}, int64_t{orientation},
                               int64_t{weight}, int64_t{italic}, int64_t{underline}, int64_t{strikeOut},
@@ -173,28 +178,16 @@ HFONT CreateFontA(int height, int width, int escapement, int orientation, int we
                               int64_t{pitchAndFamily}})
     arguments.push_back(Number(value));
   arguments.push_back(faceName != nullptr ? faceName : "null");
-  LogCall("CreateFontA", std::move(arguments), nullName(null.fonts.back()));
-  return null.fonts.back();
+  LogCall("CreateFontA", std::move(arguments), nullFontName(font));
+  return font;
 }
 
 HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
-  LogCall("SelectObject", {nullName(dc), nullName(static_cast<LogicalFont*>(object))});
-  LogicalFont* font = LiveFont(object);
-  if (!nullIsLive(dc) || font == nullptr) return nullptr;
-  LogicalFont* previous = dc->font;
-  ++font->selections;
-  dc->font = font;
-  return Unselect(previous);
+  LogCall("SelectObject", {nullName(dc), nullFontName(object)});
+  return standInSelectObject(dc, object);
 }
 
 BOOL DeleteObject(HGDIOBJ object) {
-  LogCall("DeleteObject", {nullName(static_cast<LogicalFont*>(object))});
-  LogicalFont* font = LiveFont(object);
-  if (font == nullptr) return false;
-  Forget(font, platformState.null.fonts);
-  if (font->selections > 0)
-    font->deleted = true;
-  else
-    delete font;
-  return true;
+  LogCall("DeleteObject", {nullFontName(object)});
+  return standInDeleteObject(object);
 }

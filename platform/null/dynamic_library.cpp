@@ -3,12 +3,14 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/gl_api.h"
 #include "platform/gl_loader.h"
-#include "platform/loader_backend.h"
 #include "platform/null/call_log.h"
 #include "platform/null/records.h"
-#include "platform/os_error.h"
+#include "platform/platform_state.h"
+#include "platform/stand_ins/stand_ins.h"
+
+const char* const kOpenGLLibraryName = "libGL.so.1";
+const char* const kGLULibraryName = "libGLU.so.1";
 
 namespace {
 // The libraries' handles: never read through, only told apart from null.
@@ -17,7 +19,7 @@ char openGLModule, gluModule;
 
 const uint32_t platformMissingEntryPointError = ELIBACC;
 
-void nullSetModuleSymbols(void* (*lookup)(const char* name)) { platformState.null.moduleSymbol = lookup; }
+void nullSetModuleSymbols(void* (*lookup)(const char* name)) { nullState.moduleSymbol = lookup; }
 
 void* platformLoadModule(const char* name, uint32_t& errorCode, std::string& reason) {
   void* handle = std::strcmp(name, kOpenGLLibraryName) == 0 ? &openGLModule
@@ -31,22 +33,12 @@ void* platformLoadModule(const char* name, uint32_t& errorCode, std::string& rea
 }
 
 void* platformModuleSymbol(const LoadedLibrary& library, const char* name) {
-  const auto lookup = platformState.null.moduleSymbol;
+  const auto lookup = nullState.moduleSymbol;
   return library.handle != nullptr && lookup != nullptr ? lookup(name) : nullptr;
 }
 
 void platformResolveContextEntryPoints(const LoadedLibrary& glLibrary) {
-  const bool loaded = glLibrary.handle != nullptr;
-  gl.wglCreateLayerContext = loaded ? wglCreateLayerContext : nullptr;
-  gl.wglMakeCurrent = loaded ? wglMakeCurrent : nullptr;
-  gl.wglDeleteContext = loaded ? wglDeleteContext : nullptr;
-  gl.wglUseFontBitmapsA = loaded ? wglUseFontBitmapsA : nullptr;
+  standInPutContextEntryPoints(glLibrary.handle != nullptr);
 }
 
-// The program's sentence with the cause, then the record's text on a line of its own.
-void platformRaiseContextFailure(const std::string& cause) {
-  const NullState& null = platformState.null;
-  std::string text = "No OpenGL context could be made: " + cause + ".";
-  if (null.lastErrorCode != 0 && !null.lastErrorText.empty()) text.append("\n").append(null.lastErrorText);
-  RaiseOSError(null.lastErrorCode, text);
-}
+void platformRaiseContextFailure(const std::string& cause) { standInRaiseContextFailure("", cause); }

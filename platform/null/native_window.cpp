@@ -1,16 +1,17 @@
 // The null backend's windows and message queue: what a test sets and posts, in place of a
 // window system.
 #include <algorithm>
+#include <cstdio>
 #include <stdexcept>
 
+#include "platform/forms.h"
 #include "platform/null/call_log.h"
 #include "platform/null/records.h"
-#include "platform/window_backend.h"
 
 namespace {
 
 bool IsLive(const NativeWindow* window) {
-  const std::vector<NativeWindow*>& live = platformState.null.windows;
+  const std::vector<NativeWindow*>& live = nullState.windows;
   return std::find(live.begin(), live.end(), window) != live.end();
 }
 
@@ -30,8 +31,8 @@ std::string Describe(const NullMessage& message) {
 }  // namespace
 
 void nullSetScreen(int32_t clientWidth, int32_t clientHeight, int32_t dpi) {
-  platformState.null.screenClientSize = {clientWidth, clientHeight};
-  platformState.null.screenDpi = dpi;
+  nullState.screenClientSize = {clientWidth, clientHeight};
+  nullState.screenDpi = dpi;
 }
 
 void nullSetClientSize(HWND window, int32_t width, int32_t height) { window->clientSize = {width, height}; }
@@ -40,12 +41,12 @@ NullMessage nullKey(HWND window, char key) { return {NullMessage::Kind::key, win
 NullMessage nullCloseRequest(HWND window) { return {NullMessage::Kind::closeRequest, window, 0}; }
 NullMessage nullWindowDestroyed(HWND window) { return {NullMessage::Kind::destroyed, window, 0}; }
 
-void nullPostMessage(const NullMessage& message) { platformState.null.messages.push_back(message); }
-void nullPostWhenWaiting(const NullMessage& message) { platformState.null.arrivingWhenWaiting.push_back(message); }
+void nullPostMessage(const NullMessage& message) { nullState.messages.push_back(message); }
+void nullPostWhenWaiting(const NullMessage& message) { nullState.arrivingWhenWaiting.push_back(message); }
 
 // Without a start there is no window system to make a window on.
 HWND platformCreateWindow(TForm* form, const WindowSettings& settings) {
-  NullState& null = platformState.null;
+  NullState& null = nullState;
   if (!null.started) {
     LogCall("platformCreateWindow", {settings.caption}, "null");
     return nullptr;
@@ -62,7 +63,7 @@ void platformHideWindow(HWND window) { LogCall("platformHideWindow", {nullName(w
 
 void platformDestroyWindow(HWND window) {
   LogCall("platformDestroyWindow", {nullName(window)});
-  std::vector<NativeWindow*>& live = platformState.null.windows;
+  std::vector<NativeWindow*>& live = nullState.windows;
   if (!IsLive(window)) return;
   live.erase(std::find(live.begin(), live.end(), window));
   delete window;
@@ -70,24 +71,22 @@ void platformDestroyWindow(HWND window) {
 
 ClientSize platformClientSize(HWND window) { return window->clientSize; }
 
-int32_t platformWindowDpi(HWND window) { return window != nullptr ? window->dpi : platformState.null.screenDpi; }
+int32_t platformWindowDpi(HWND window) { return window != nullptr ? window->dpi : nullState.screenDpi; }
 
-TakenMessage platformTakeMessage() {
-  NullState& null = platformState.null;
-  if (!null.messages.empty()) {
-    null.taken = null.messages.front();
-    null.messages.pop_front();
-    LogCall("platformTakeMessage", {}, Describe(null.taken));
-    return TakenMessage::message;
+bool platformTakeMessage() {
+  NullState& null = nullState;
+  if (null.messages.empty()) {
+    LogCall("platformTakeMessage", {}, "none");
+    return false;
   }
-  const TakenMessage taken = null.quitPosted ? TakenMessage::quit : TakenMessage::none;
-  null.quitPosted = false;
-  LogCall("platformTakeMessage", {}, taken == TakenMessage::quit ? "quit" : "none");
-  return taken;
+  null.taken = null.messages.front();
+  null.messages.pop_front();
+  LogCall("platformTakeMessage", {}, Describe(null.taken));
+  return true;
 }
 
 void platformDispatchMessage() {
-  const NullMessage& message = platformState.null.taken;
+  const NullMessage& message = nullState.taken;
   LogCall("platformDispatchMessage", {Describe(message)});
   NativeWindow* window = message.window;
   if (!IsLive(window) || window->gone) return;
@@ -107,24 +106,29 @@ void platformDispatchMessage() {
 
 void platformWaitMessage() {
   LogCall("platformWaitMessage");
-  NullState& null = platformState.null;
-  if (!null.messages.empty() || null.quitPosted) return;
+  NullState& null = nullState;
+  if (!null.messages.empty()) return;
   if (null.arrivingWhenWaiting.empty()) throw std::logic_error("the loop waits for a message that never comes");
   null.messages.push_back(null.arrivingWhenWaiting.front());
   null.arrivingWhenWaiting.pop_front();
 }
 
-void platformPostQuitMessage() {
-  LogCall("platformPostQuitMessage");
-  platformState.null.quitPosted = true;
+void nullRunFramesItself(bool itself) { nullState.runsFramesItself = itself; }
+
+bool platformRunFrames(bool (*frame)()) {
+  LogCall("platformRunFrames", {}, nullState.runsFramesItself ? "true" : "false");
+  if (nullState.runsFramesItself) nullState.frame = frame;
+  return nullState.runsFramesItself;
 }
 
-void platformRunFrames(bool (*frame)()) {
-  LogCall("platformRunFrames");
-  while (frame()) {
-  }
+bool nullRunFrame() {
+  if (nullState.frame == nullptr) return false;
+  // The teardown at the end of the last frame stops the backend, which forgets the frame.
+  return nullState.frame();
 }
 
+// No screen: the text goes to standard error, as a program without a window system says it.
 void platformShowMessageBox(HWND owner, const std::string& title, const std::string& text) {
   LogCall("platformShowMessageBox", {nullName(owner), title, text});
+  std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
 }

@@ -1,8 +1,9 @@
 // The null backend as a test scripts it: the only way in. The null backend is a platform of
-// its own for the program's tests on Linux: no window system, every call recorded into the
-// shared call log (tests/support/call_log), handles named window1, dc1, rc1, font1 in the
-// order made. Its windows take the client size and DPI a test sets and the messages a test
-// posts; its clocks read what a test scripts; any call a test names fails.
+// its own for the program's tests: no window system, every call recorded into its call log
+// (platform/null/call_log.h), handles named window1, dc1, rc1, font1 in the order made. Its
+// windows take the client size and DPI a test sets and the messages a test posts; its clocks
+// read what a test scripts; any call a test names fails. Its glyphs are the built-in font's,
+// and its box says its text on standard error.
 #pragma once
 
 #include <cstdint>
@@ -40,19 +41,26 @@ void nullPostMessage(const NullMessage& message);
 // arrive would never end: it raises std::logic_error instead, out of Application->Run().
 void nullPostWhenWaiting(const NullMessage& message);
 
+// The loop. By default the null backend lets the core loop, as a desktop does. Running its
+// frames itself, as a page does, it keeps the frame the core hands over, and Application->Run()
+// returns at once; each nullRunFrame() then runs one frame and says whether the loop goes on.
+void nullRunFramesItself(bool itself);
+bool nullRunFrame();
+
 // Failures.
 
 // Every later call of the function so named fails as it can (null, false, 0): with code, it
 // records code and "scripted failure in <name>" as the last error; with 0, it leaves the
 // last error as it finds it. Names: GetObjectType, ChoosePixelFormat, SetPixelFormat,
-// wglCreateLayerContext, wglMakeCurrent.
+// wglCreateLayerContext, wglMakeCurrent, and platformStart, whose why is then that text.
 void nullFailCall(const std::string& name, uint32_t code);
 
 // Libraries.
 
 // The null system holds the two libraries the program loads, kOpenGLLibraryName and
-// kGLULibraryName; every other fails to load. Their entry points are what lookup gives for
-// a name (null: none). The WGL entries are the null backend's own.
+// kGLULibraryName ("libGL.so.1" and "libGLU.so.1", as on Linux); every other fails to load.
+// Their entry points are what lookup gives for a name (null: none). The WGL entries are the
+// null backend's own.
 void nullSetModuleSymbols(void* (*lookup)(const char* name));
 
 // The pixel-format request ChoosePixelFormat was last given.

@@ -1,4 +1,4 @@
-// The null backend's part of the platform state (platform/platform_state.h).
+// What the null backend keeps between calls.
 #pragma once
 
 #include <cstdint>
@@ -7,24 +7,24 @@
 #include <string>
 #include <vector>
 
+#include "platform/backend.h"
 #include "platform/null/null_platform.h"
-#include "platform/window_backend.h"
 
 struct NativeWindow;
 struct DeviceContext;
 struct RenderingContext;
-struct LogicalFont;
 
 struct NullState {
   bool started = false;
   ClientSize screenClientSize{640, 480};  // of each new window
   int32_t screenDpi = 96;
 
-  // Live handles; a stale or foreign one is refused, as the real backends refuse it.
+  // Live handles; a stale or foreign one is refused, as the real backends refuse it. The live
+  // fonts are the stand-ins'; the null backend only numbers them.
   std::vector<NativeWindow*> windows;
   std::vector<DeviceContext*> deviceContexts;
   std::vector<RenderingContext*> renderingContexts;
-  std::vector<LogicalFont*> fonts;
+  std::map<const void*, int> fontNumbers;
   // Handles made so far of each kind, which number the next.
   int windowsMade = 0, deviceContextsMade = 0, renderingContextsMade = 0, fontsMade = 0;
   RenderingContext* currentContext = nullptr;
@@ -32,12 +32,13 @@ struct NullState {
   std::deque<NullMessage> messages;
   std::deque<NullMessage> arrivingWhenWaiting;
   NullMessage taken{};
-  bool quitPosted = false;
+  bool runsFramesItself = false;
+  bool (*frame)() = nullptr;  // the core's frame, while the backend runs the frames
 
-  uint32_t lastErrorCode = 0;
-  std::string lastErrorText;
   std::map<std::string, uint32_t> failingCalls;  // by name: the code each records
 
   void* (*moduleSymbol)(const char* name) = nullptr;
   PIXELFORMATDESCRIPTOR lastPixelFormatRequest{};
 };
+
+extern NullState nullState;

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/platform_state.h"
+#include "platform/null/null_state.h"
 
 struct NativeWindow {
   int number;
@@ -26,32 +26,17 @@ struct RenderingContext {
   int number;
 };
 
-struct LogicalFont {
-  int number;
-  int selections;  // device contexts it is selected into
-  bool deleted;    // DeleteObject came while it was selected: freed once deselected
-};
-
 // The handle's name in the call log: "window1", ..., "null", or "other" for a handle that
 // names nothing live.
 std::string nullName(const NativeWindow* window);
 std::string nullName(const DeviceContext* dc);
 std::string nullName(const RenderingContext* rc);
-std::string nullName(const LogicalFont* font);
+std::string nullFontName(const void* font);
 
 bool nullIsLive(const DeviceContext* dc);
-// Takes dc's font out of it, freeing the font when it was deleted while selected.
-void nullDeselectFont(DeviceContext* dc);
-
-// The WGL functions, which the loader puts into the `gl` table (platform/null/device_context.cpp).
-HGLRC wglCreateLayerContext(HDC dc, int layer);
-BOOL wglMakeCurrent(HDC dc, HGLRC rc);
-BOOL wglDeleteContext(HGLRC rc);
-BOOL wglUseFontBitmapsA(HDC dc, DWORD first, DWORD count, DWORD listBase);
 
 // Whether a test made the call of that name fail; if so, its failure is recorded as it asked.
 bool nullFails(const std::string& call);
-void nullSetError(uint32_t code, std::string text);
 
 // The clocks back to their first readings, with no script.
 void nullResetClocks();

@@ -3,7 +3,8 @@
 
 #include <cerrno>
 
-#include "platform/loader_backend.h"
+#include "platform/backend.h"
+#include "platform/platform_state.h"
 
 const uint32_t platformMissingEntryPointError = ELIBACC;
 

@@ -6,22 +6,26 @@
 
 #include <algorithm>
 
-#include "platform/platform_state.h"
-#include "platform/font_objects.h"
+#include <cerrno>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/stand_ins/stand_ins.h"
 #include "platform/web/gl_state.h"
 #include "platform/web/native_window.h"
+#include "platform/web/web_state.h"
 
 HDC GetDC(HWND window) {
   if (window == nullptr) return nullptr;
-  platformState.web.deviceContexts.push_back(new DeviceContext{window->canvas, nullptr, window});
-  return platformState.web.deviceContexts.back();
+  webState.deviceContexts.push_back(new DeviceContext{window->canvas, nullptr, window});
+  return webState.deviceContexts.back();
 }
 
 int ReleaseDC(HWND window, HDC dc) {
-  std::vector<DeviceContext*>& live = platformState.web.deviceContexts;
+  std::vector<DeviceContext*>& live = webState.deviceContexts;
   const auto found = std::find(live.begin(), live.end(), dc);
   if (found == live.end() || dc->window != window) return 0;
-  platformDeselectFont(dc);
+  standInDeselectFont(dc);
   live.erase(found);
   delete dc;
   return 1;
@@ -34,23 +38,32 @@ DWORD GetObjectType(HGDIOBJ object) {
 
 LogicalFont** platformSelectedFont(HDC dc) { return GetObjectType(dc) == OBJ_DC ? &dc->font : nullptr; }
 
-int ChoosePixelFormat(HDC dc, const PIXELFORMATDESCRIPTOR* request) {
-  return dc != nullptr && request != nullptr && request->iPixelType == PFD_TYPE_RGBA ? 1 : 0;
+// A canvas's one format, the WebGL context's: RGBA with a depth buffer, drawn in a window.
+bool platformListPixelFormats(HDC dc, std::vector<FramebufferTraits>& formats, int32_t& screenDepth) {
+  if (GetObjectType(dc) != OBJ_DC) {
+    standInSetError(EINVAL, "The device context is not valid.");
+    return false;
+  }
+  formats.push_back(FramebufferTraits{true, true, true, true, false, 0, 32, 24, 0, 0, 0, 0, 32, true});
+  screenDepth = 32;
+  return true;
 }
 
-int GetPixelFormat(HDC dc) { return dc != nullptr ? 1 : 0; }
+// It takes that format at once.
+int platformSurfacePixelFormat(HDC dc) { return GetObjectType(dc) == OBJ_DC ? 1 : 0; }
 
-BOOL SetPixelFormat(HDC dc, int format, const PIXELFORMATDESCRIPTOR*) { return dc != nullptr && format == 1; }
+bool platformAdoptPixelFormat(HDC dc, int format) {
+  if (GetObjectType(dc) == OBJ_DC && format == 1) return true;
+  standInSetError(EINVAL, "Pixel format " + std::to_string(format) + " cannot be set on the canvas.");
+  return false;
+}
 
 BOOL SwapBuffers(HDC dc) {
   if (GetObjectType(dc) != OBJ_DC) return false;
-  WebState& web = platformState.web;
+  WebState& web = webState;
   if (const WebGLState* state = webCurrentGLState()) {
     web.lineVerticesInFrame = state->lineVertices - web.lineVerticesAtSwap;
     web.lineVerticesAtSwap = state->lineVertices;
   }
   return true;
 }
-
-// The page never changes the screen's mode.
-LONG ChangeDisplaySettingsA(DEVMODEA*, DWORD) { return 0; }

@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "platform/platform_state.h"
-#include "platform/web/device_context.h"
+#include "platform/backend.h"
+#include "platform/web/web_state.h"
 
 namespace {
 
@@ -109,17 +109,17 @@ std::optional<GlyphBitmaps> webRenderGlyphBitmaps(const LogicalFont& font, uint3
   return bitmaps;
 }
 
-BOOL wglUseFontBitmapsA(HDC dc, DWORD first, DWORD count, DWORD listBase) {
-  if (dc == nullptr || dc->font == nullptr || first > 256 || count > 256 - first) return false;
-  const std::optional<GlyphBitmaps> bitmaps = webRenderGlyphBitmaps(*dc->font, first, count);
-  if (!bitmaps) return false;
-  WebState& web = platformState.web;
-  if (bitmaps->builtin && !web.builtinFontAnnounced)
-    emscripten_console_warn("quendrel: the canvas draws no text; text is drawn in the built-in bitmap font.");
-  web.builtinFontAnnounced |= bitmaps->builtin;
-  CompileGlyphLists(bitmaps->glyphs, listBase);
-  web.glyphListing = GlyphListing(*bitmaps);
+// The page says which glyphs its lists hold, for a test to read its text with them.
+bool platformGlyphBitmaps(const LogicalFont& font, uint32_t first, uint32_t count, GlyphBitmaps& glyphs) {
+  std::optional<GlyphBitmaps> rendered = webRenderGlyphBitmaps(font, first, count);
+  if (!rendered) return false;
+  glyphs = std::move(*rendered);
+  webState.glyphListing = GlyphListing(glyphs);
   return true;
 }
 
-extern "C" EMSCRIPTEN_KEEPALIVE const char* webGlyphListing() { return platformState.web.glyphListing.c_str(); }
+void platformAnnounceBuiltinFont(const GlyphBitmaps&) {
+  emscripten_console_warn("quendrel: the canvas draws no text; text is drawn in the built-in bitmap font.");
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* webGlyphListing() { return webState.glyphListing.c_str(); }

@@ -3,12 +3,14 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/gl_api.h"
+#include "platform/backend.h"
 #include "platform/gl_loader.h"
-#include "platform/loader_backend.h"
-#include "platform/web/font_bitmaps.h"
+#include "platform/platform_state.h"
+#include "platform/stand_ins/stand_ins.h"
 #include "platform/web/gl_state.h"
-#include "platform/web/wgl_context.h"
+
+const char* const kOpenGLLibraryName = "webgl";
+const char* const kGLULibraryName = "webglu";
 
 namespace {
 
@@ -37,9 +39,5 @@ void* platformModuleSymbol(const LoadedLibrary& library, const char* name) {
 
 // The WGL calls are the backend's own, over WebGL.
 void platformResolveContextEntryPoints(const LoadedLibrary& glLibrary) {
-  const bool loaded = glLibrary.handle != nullptr;
-  gl.wglCreateLayerContext = loaded ? wglCreateLayerContext : nullptr;
-  gl.wglMakeCurrent = loaded ? wglMakeCurrent : nullptr;
-  gl.wglDeleteContext = loaded ? wglDeleteContext : nullptr;
-  gl.wglUseFontBitmapsA = loaded ? wglUseFontBitmapsA : nullptr;
+  standInPutContextEntryPoints(glLibrary.handle != nullptr);
 }

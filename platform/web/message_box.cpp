@@ -6,8 +6,8 @@
 
 #include <cstdio>
 
-#include "platform/platform_state.h"
-#include "platform/window_backend.h"
+#include "platform/backend.h"
+#include "platform/web/web_state.h"
 
 namespace {
 
@@ -52,11 +52,11 @@ EM_JS(int, webOpenBox, (const char* title, const char* text), {
 
 }  // namespace
 
-extern "C" EMSCRIPTEN_KEEPALIVE void webBoxClosed() { --platformState.web.openBoxes; }
+extern "C" EMSCRIPTEN_KEEPALIVE void webBoxClosed() { --webState.openBoxes; }
 
 void platformShowMessageBox(HWND, const std::string& title, const std::string& text) {
   if (webOpenBox(title.c_str(), text.c_str())) {
-    ++platformState.web.openBoxes;
+    ++webState.openBoxes;
     return;
   }
   // No page to show it in (under node): standard error, as a console program says it.

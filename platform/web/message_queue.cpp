@@ -1,12 +1,12 @@
-// The message queue in a page: the keys the page's listener queued, and the quit message. A
-// page cannot block, so the loop is the browser's: one frame of the core per animation frame,
-// until the core says it has ended. The page's state (window.quendrelPage) says how far it
+// The message queue in a page: the keys the page's listener queued. A page cannot block, so the
+// loop is the browser's: one frame of the core per animation frame, until the core says it has
+// ended. The page's state (window.quendrelPage) says how far it
 // has come, for whoever looks at the page.
 #include <emscripten.h>
 
-#include "platform/platform_state.h"
+#include "platform/backend.h"
 #include "platform/web/native_window.h"
-#include "platform/window_backend.h"
+#include "platform/web/web_state.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ EM_JS(void, webShowEnded, (const char* text), {
 constexpr const char* kEndedText = "Quendrel has ended. Reload the page to start it again.";
 
 void Publish(const char* state) {
-  const WebState& web = platformState.web;
+  const WebState& web = webState;
   webPublish(state, double(web.frames), double(web.lineVerticesInFrame), web.liveContexts,
              int(web.deviceContexts.size()));
 }
@@ -46,7 +46,7 @@ void Publish(const char* state) {
 // An open error box holds the loop, as a modal box's own loop would on the desktop: no frame
 // of the core runs until OK.
 void AnimationFrame() {
-  WebState& web = platformState.web;
+  WebState& web = webState;
   if (web.openBoxes > 0) {
     Publish("box");
     return;
@@ -64,32 +64,27 @@ void AnimationFrame() {
 
 }  // namespace
 
-TakenMessage platformTakeMessage() {
-  WebState& web = platformState.web;
-  if (!web.messages.empty()) {
-    web.taken = web.messages.front();
-    web.messages.pop_front();
-    return TakenMessage::message;
-  }
-  if (!web.quitPosted) return TakenMessage::none;
-  web.quitPosted = false;
-  return TakenMessage::quit;
+bool platformTakeMessage() {
+  WebState& web = webState;
+  if (web.messages.empty()) return false;
+  web.taken = web.messages.front();
+  web.messages.pop_front();
+  return true;
 }
 
 void platformDispatchMessage() {
-  const WebMessage message = platformState.web.taken;
-  platformState.web.taken = WebMessage{nullptr, 0};
+  const WebMessage message = webState.taken;
+  webState.taken = WebMessage{nullptr, 0};
   if (message.window != nullptr) formsKeyCharacter(message.window->form, message.key);
 }
 
 // The next animation frame comes anyway.
 void platformWaitMessage() {}
 
-void platformPostQuitMessage() { platformState.web.quitPosted = true; }
-
-void platformRunFrames(bool (*frame)()) {
-  platformState.web.frame = frame;
+bool platformRunFrames(bool (*frame)()) {
+  webState.frame = frame;
   Publish("running");
   // 0: at the browser's animation-frame rate; false: returns now, and the page keeps running.
   emscripten_set_main_loop(AnimationFrame, 0, false);
+  return true;
 }

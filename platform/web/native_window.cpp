@@ -8,9 +8,9 @@
 #include <cerrno>
 #include <cmath>
 
-#include "platform/platform_state.h"
-#include "platform/web/last_error.h"
-#include "platform/window_backend.h"
+#include "platform/backend.h"
+#include "platform/stand_ins/stand_ins.h"
+#include "platform/web/web_state.h"
 
 namespace {
 
@@ -61,23 +61,23 @@ int32_t AtPixelRatio(int32_t cssPixels) { return int32_t(std::lround(cssPixels *
 }  // namespace
 
 HWND platformCreateWindow(TForm* form, const WindowSettings& settings) {
-  if (platformState.web.window != nullptr) {
-    webSetError(EBUSY, "The page has one canvas, and a window has it already.");
+  if (webState.window != nullptr) {
+    standInSetError(EBUSY, "The page has one canvas, and a window has it already.");
     return nullptr;
   }
   if (!webAdoptCanvas(kWebCanvas, settings.caption.c_str(), kWebClientWidth, kWebClientHeight)) {
-    webSetError(ENODEV, std::string("The page has no canvas \"") + kWebCanvas + "\" to be the window.");
+    standInSetError(ENODEV, std::string("The page has no canvas \"") + kWebCanvas + "\" to be the window.");
     return nullptr;
   }
-  platformState.web.window = new NativeWindow{form, kWebCanvas};
-  return platformState.web.window;
+  webState.window = new NativeWindow{form, kWebCanvas};
+  return webState.window;
 }
 
 void platformShowWindow(HWND window) { webSetCanvasShown(window->canvas.c_str(), 1); }
 void platformHideWindow(HWND window) { webSetCanvasShown(window->canvas.c_str(), 0); }
 
 void platformDestroyWindow(HWND window) {
-  WebState& web = platformState.web;
+  WebState& web = webState;
   if (window != web.window) return;
   webForgetCanvas();
   std::erase_if(web.messages, [&](const WebMessage& message) { return message.window == window; });
@@ -93,7 +93,7 @@ ClientSize platformClientSize(HWND) { return {AtPixelRatio(kWebClientWidth), AtP
 int32_t platformWindowDpi(HWND) { return AtPixelRatio(kDefaultDpi); }
 
 EMSCRIPTEN_KEEPALIVE void webPostKey(int character) {
-  WebState& web = platformState.web;
+  WebState& web = webState;
   if (web.window == nullptr || web.openBoxes > 0) return;
   web.messages.push_back(WebMessage{web.window, char(character)});
 }

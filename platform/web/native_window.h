@@ -1,5 +1,5 @@
-// The page's window: its canvas, with the stored settings of a form, the window primitives of
-// platform/window_backend.h. The page holds one canvas, so there is one window at a time.
+// The page's window: its canvas, with the stored settings of a form, behind the window
+// functions of platform/backend.h. The page holds one canvas, so there is one window at a time.
 #pragma once
 
 #include <string>

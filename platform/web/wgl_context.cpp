@@ -6,11 +6,11 @@
 #include <cerrno>
 #include <string>
 
-#include "platform/loader_backend.h"
+#include "platform/backend.h"
 #include "platform/os_error.h"
-#include "platform/platform_state.h"
+#include "platform/stand_ins/stand_ins.h"
 #include "platform/web/device_context.h"
-#include "platform/web/last_error.h"
+#include "platform/web/web_state.h"
 
 namespace {
 
@@ -43,12 +43,12 @@ EM_JS(void, webEndContextCreationWatch, (const char* selector, char* message, in
 });
 
 bool Fail(uint32_t code, const std::string& text) {
-  webSetError(code, text);
+  standInSetError(code, text);
   return false;
 }
 
 HGLRC Refuse(uint32_t code, const std::string& text) {
-  webSetError(code, text);
+  standInSetError(code, text);
   return nullptr;
 }
 
@@ -72,11 +72,11 @@ bool OpenDevice(RenderingContext& rc) {
 // The stand-ins record why in the program's words. One that failed without a record leaves
 // code 0: then the cause is given here.
 void platformRaiseContextFailure(const std::string& cause) {
-  if (platformState.web.lastErrorCode != 0) RaiseLastOSError();
+  if (standInErrorCode() != 0) RaiseLastOSError();
   RaiseOSError(0, "No WebGL context could be made: " + cause + ".");
 }
 
-HGLRC wglCreateLayerContext(HDC dc, int layer) {
+HGLRC platformCreateContext(HDC dc, int layer) {
   if (layer != 0) return Refuse(EINVAL, "Only the main plane (layer 0) has rendering contexts.");
   if (dc == nullptr) return Refuse(EINVAL, "The device context is not valid.");
   const std::string& canvas = dc->canvas;
@@ -119,11 +119,11 @@ HGLRC wglCreateLayerContext(HDC dc, int layer) {
   }
   rc->gl.submit = webSubmitBatch;
   rc->gl.device = &rc->device;
-  ++platformState.web.liveContexts;
+  ++webState.liveContexts;
   return rc;
 }
 
-BOOL wglMakeCurrent(HDC dc, HGLRC rc) {
+BOOL platformMakeContextCurrent(HDC dc, HGLRC rc) {
   if (dc == nullptr && rc == nullptr) {
     if (webCurrentGLState() == nullptr) return true;
     webMakeGLStateCurrent(nullptr);
@@ -141,7 +141,7 @@ BOOL wglMakeCurrent(HDC dc, HGLRC rc) {
   return true;
 }
 
-BOOL wglDeleteContext(HGLRC rc) {
+BOOL platformDeleteContext(HGLRC rc) {
   if (rc == nullptr) return false;
   const bool wasCurrent = webCurrentGLState() == &rc->gl;
   if (wasCurrent) webMakeGLStateCurrent(nullptr);
@@ -153,6 +153,6 @@ BOOL wglDeleteContext(HGLRC rc) {
   emscripten_webgl_make_context_current(previous);
   emscripten_webgl_destroy_context(rc->handle);
   delete rc;
-  --platformState.web.liveContexts;
+  --webState.liveContexts;
   return true;
 }

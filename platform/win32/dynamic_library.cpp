@@ -1,6 +1,11 @@
 // Libraries loaded by name with LoadLibraryA.
-#include "platform/loader_backend.h"
+#include "platform/backend.h"
+#include "platform/gl_loader.h"
+#include "platform/platform_state.h"
 #include "platform/win32/win32_platform.h"
+
+const char* const kOpenGLLibraryName = "OpenGL32.dll";
+const char* const kGLULibraryName = "GLU32.dll";
 
 const uint32_t platformMissingEntryPointError = ERROR_PROC_NOT_FOUND;
 

@@ -1,24 +1,16 @@
 // The thread's message queue.
-#include "platform/platform_state.h"
-#include "platform/window_backend.h"
+#include "platform/backend.h"
+#include "platform/win32/win32_state.h"
 
-TakenMessage platformTakeMessage() {
-  MSG& message = platformState.win32.message;
-  if (!PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) return TakenMessage::none;
-  return message.message == WM_QUIT ? TakenMessage::quit : TakenMessage::message;
-}
+bool platformTakeMessage() { return PeekMessageA(&win32State.message, nullptr, 0, 0, PM_REMOVE); }
 
 void platformDispatchMessage() {
-  const MSG& message = platformState.win32.message;
+  const MSG& message = win32State.message;
   TranslateMessage(&message);  // Esc's key press becomes the character 27
   DispatchMessageA(&message);
 }
 
 void platformWaitMessage() { WaitMessage(); }
 
-void platformPostQuitMessage() { PostQuitMessage(0); }
-
-void platformRunFrames(bool (*frame)()) {
-  while (frame()) {
-  }
-}
+// A desktop: the core loops.
+bool platformRunFrames(bool (*)()) { return false; }

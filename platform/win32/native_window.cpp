@@ -1,8 +1,9 @@
-// The forms' windows on Win32: their window class and window procedure, and the window
-// primitives of platform/window_backend.h.
-#include "platform/platform_state.h"
+// The forms' windows on Win32: their window class and window procedure, behind the window
+// functions of platform/backend.h.
+#include "platform/backend.h"
+#include "platform/forms.h"
 #include "platform/win32/win32_platform.h"
-#include "platform/window_backend.h"
+#include "platform/win32/win32_state.h"
 
 namespace {
 
@@ -49,9 +50,9 @@ ATOM win32RegisterFormClass(HINSTANCE instance) {
 
 HWND platformCreateWindow(TForm* form, const WindowSettings& settings) {
   const HWND window =
-      CreateWindowExA(0, MAKEINTATOM(platformState.win32.windowClass), settings.caption.c_str(), kFormStyle,
+      CreateWindowExA(0, MAKEINTATOM(win32State.windowClass), settings.caption.c_str(), kFormStyle,
                       settings.left, settings.top, settings.width, settings.height, nullptr, nullptr,
-                      platformState.win32.instance, nullptr);
+                      win32State.instance, nullptr);
   if (window == nullptr) return window;
   SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
   // The stored place and size are at 96 DPI: the still hidden window takes them at its own.
@@ -90,8 +91,8 @@ ClientSize platformClientSize(HWND window) {
 // The window's own DPI where the system gives it; otherwise the system's, which older Windows
 // give every window of a program aware of DPI.
 int32_t platformWindowDpi(HWND window) {
-  if (window != nullptr && platformState.win32.dpiForWindow != nullptr)
-    return static_cast<int32_t>(platformState.win32.dpiForWindow(window));
+  if (window != nullptr && win32State.dpiForWindow != nullptr)
+    return static_cast<int32_t>(win32State.dpiForWindow(window));
   const HDC screen = GetDC(nullptr);
   const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
   ReleaseDC(nullptr, screen);

@@ -2,7 +2,7 @@
 // library by name like every other entry point.
 #include "platform/entry_points.h"
 #include "platform/gl_api.h"
-#include "platform/loader_backend.h"
+#include "platform/backend.h"
 #include "platform/os_error.h"
 #include "platform/win32/win32_platform.h"
 

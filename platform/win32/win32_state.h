@@ -1,4 +1,4 @@
-// The Win32 backend's part of the platform state (platform/platform_state.h).
+// What the Win32 backend keeps between calls.
 #pragma once
 
 #include "platform/system_api.h"
@@ -11,3 +11,5 @@ struct Win32State {
   UINT(WINAPI* dpiForWindow)(HWND) = nullptr;
   MSG message{};  // the message taken last
 };
+
+extern Win32State win32State;

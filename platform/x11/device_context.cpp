@@ -4,29 +4,29 @@
 #include <cerrno>
 #include <vector>
 
-#include "platform/platform_state.h"
-#include "platform/font_objects.h"
+#include "platform/backend.h"
+#include "platform/stand_ins/stand_ins.h"
 #include "platform/x11/glx_api.h"
-#include "platform/x11/last_error.h"
 #include "platform/x11/native_window.h"
+#include "platform/x11/x11_state.h"
 
 namespace {
 bool IsLive(const void* object) {
-  const std::vector<DeviceContext*>& live = platformState.x11.deviceContexts;
+  const std::vector<DeviceContext*>& live = x11State.deviceContexts;
   return object != nullptr && std::find(live.begin(), live.end(), object) != live.end();
 }
 }  // namespace
 
 HDC GetDC(HWND window) {
   if (window == nullptr) return nullptr;
-  platformState.x11.deviceContexts.push_back(new DeviceContext{window});
-  return platformState.x11.deviceContexts.back();
+  x11State.deviceContexts.push_back(new DeviceContext{window});
+  return x11State.deviceContexts.back();
 }
 
 int ReleaseDC(HWND window, HDC dc) {
   if (!IsLive(dc) || dc->window != window) return 0;
-  platformDeselectFont(dc);
-  std::vector<DeviceContext*>& live = platformState.x11.deviceContexts;
+  standInDeselectFont(dc);
+  std::vector<DeviceContext*>& live = x11State.deviceContexts;
   live.erase(std::find(live.begin(), live.end(), dc));
   delete dc;
   return 1;
@@ -34,7 +34,7 @@ int ReleaseDC(HWND window, HDC dc) {
 
 DWORD GetObjectType(HGDIOBJ object) {
   if (IsLive(object)) return OBJ_DC;
-  x11SetError(EINVAL, kInvalidDeviceContext);
+  standInSetError(EINVAL, kInvalidDeviceContext);
   return 0;
 }
 
@@ -45,5 +45,3 @@ BOOL SwapBuffers(HDC dc) {
   glx.glXSwapBuffers(dc->window->display, dc->window->xid);
   return true;
 }
-
-LONG ChangeDisplaySettingsA(DEVMODEA*, DWORD) { return 0; }

@@ -1,5 +1,5 @@
-// Device contexts: a window's drawing surface as the GL context code sees it. GetDC and the
-// rest are declared with the other stand-ins in platform/system_api.h.
+// Device contexts: a window's drawing surface as the GL context and font code see it. GetDC and
+// the rest are declared with the other Windows-named calls in platform/system_api.h.
 #pragma once
 
 #include "platform/system_api.h"

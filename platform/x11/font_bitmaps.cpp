@@ -12,8 +12,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/platform_state.h"
-#include "platform/x11/device_context.h"
+#include "platform/backend.h"
 
 namespace {
 
@@ -112,17 +111,15 @@ std::optional<GlyphBitmaps> x11RenderGlyphBitmaps(const LogicalFont& font, uint3
   return bitmaps;
 }
 
-BOOL wglUseFontBitmapsA(HDC dc, DWORD first, DWORD count, DWORD listBase) {
-  if (GetObjectType(dc) != OBJ_DC || dc->font == nullptr || first > 256 || count > 256 - first) return false;
-  const std::optional<GlyphBitmaps> bitmaps = x11RenderGlyphBitmaps(*dc->font, first, count);
-  if (!bitmaps) return false;
-  if (bitmaps->builtin && !platformState.x11.builtinFontAnnounced) {
-    const std::string why = bitmaps->unreadableFile.empty()
-                                ? "no font found"
-                                : "the font file " + bitmaps->unreadableFile + " cannot be read";
-    std::fprintf(stderr, "quendrel: %s; text is drawn in the built-in bitmap font.\n", why.c_str());
-  }
-  platformState.x11.builtinFontAnnounced |= bitmaps->builtin;
-  CompileGlyphLists(bitmaps->glyphs, listBase);
+bool platformGlyphBitmaps(const LogicalFont& font, uint32_t first, uint32_t count, GlyphBitmaps& glyphs) {
+  std::optional<GlyphBitmaps> rendered = x11RenderGlyphBitmaps(font, first, count);
+  if (!rendered) return false;
+  glyphs = std::move(*rendered);
   return true;
+}
+
+void platformAnnounceBuiltinFont(const GlyphBitmaps& glyphs) {
+  const std::string why =
+      glyphs.unreadableFile.empty() ? "no font found" : "the font file " + glyphs.unreadableFile + " cannot be read";
+  std::fprintf(stderr, "quendrel: %s; text is drawn in the built-in bitmap font.\n", why.c_str());
 }

@@ -3,17 +3,19 @@
 #include <cerrno>
 #include <string>
 
+#include "platform/backend.h"
 #include "platform/entry_points.h"
-#include "platform/gl_api.h"
-#include "platform/loader_backend.h"
-#include "platform/os_error.h"
+#include "platform/gl_loader.h"
 #include "platform/platform_state.h"
+#include "platform/stand_ins/stand_ins.h"
 #include "platform/x11/device_context.h"
-#include "platform/x11/font_bitmaps.h"
-#include "platform/x11/last_error.h"
 #include "platform/x11/native_window.h"
 #include "platform/x11/pixel_format.h"
+#include "platform/x11/x11_state.h"
 #include "platform/x11/x_errors.h"
+
+const char* const kOpenGLLibraryName = "libGL.so.1";
+const char* const kGLULibraryName = "libGLU.so.1";
 
 namespace {
 const EntryPoint kGlxEntryPoints[] = {
@@ -27,27 +29,19 @@ const EntryPoint kGlxEntryPoints[] = {
 // The WGL calls are ours, over the GLX functions of the OpenGL library.
 void platformResolveContextEntryPoints(const LoadedLibrary& glLibrary) {
   ResolveEntryPoints(glLibrary, kGlxEntryPoints);
-  const bool loaded = glLibrary.handle != nullptr;
-  gl.wglCreateLayerContext = loaded ? wglCreateLayerContext : nullptr;
-  gl.wglMakeCurrent = loaded ? wglMakeCurrent : nullptr;
-  gl.wglDeleteContext = loaded ? wglDeleteContext : nullptr;
-  gl.wglUseFontBitmapsA = loaded ? wglUseFontBitmapsA : nullptr;
+  standInPutContextEntryPoints(glLibrary.handle != nullptr);
 }
 
-// The program's sentence, naming the display and the cause; then the stand-in's own text for
-// the last error, if it left one, on a line of its own: the X error, the library's message.
+// The program's sentence names the display.
 void platformRaiseContextFailure(const std::string& cause) {
-  const X11State& x11 = platformState.x11;
-  std::string text = "No OpenGL context could be made";
-  if (x11.display != nullptr) text.append(" on the X display ").append(DisplayString(x11.display));
-  text.append(": ").append(cause).append(".");
-  if (x11.lastErrorCode != 0 && !x11.lastErrorText.empty()) text.append("\n").append(x11.lastErrorText);
-  RaiseOSError(x11.lastErrorCode, text);
+  Display* display = x11State.display;
+  standInRaiseContextFailure(display != nullptr ? std::string(" on the X display ") + DisplayString(display) : "",
+                             cause);
 }
 
-HGLRC wglCreateLayerContext(HDC dc, int layer) {
+HGLRC platformCreateContext(HDC dc, int layer) {
   if (layer != 0) {
-    x11SetError(EINVAL, "Only the main plane (layer 0) has rendering contexts.");
+    standInSetError(EINVAL, "Only the main plane (layer 0) has rendering contexts.");
     return nullptr;
   }
   GLXFBConfig config = x11FramebufferConfig(dc, GetPixelFormat(dc));
@@ -59,40 +53,40 @@ HGLRC wglCreateLayerContext(HDC dc, int layer) {
   // the driver refused.
   if (!x11EndCheckedRequests(display)) {
     if (context != nullptr) glx.glXDestroyContext(display, context);
-    x11SetError(ENODEV, x11ErrorText());
+    standInSetError(ENODEV, standInErrorText());
     return nullptr;
   }
   if (context == nullptr) {
-    x11SetError(ENODEV, "");
+    standInSetError(ENODEV, "");
     return nullptr;
   }
   return new RenderingContext{display, context};
 }
 
-BOOL wglMakeCurrent(HDC dc, HGLRC rc) {
+BOOL platformMakeContextCurrent(HDC dc, HGLRC rc) {
   if (glx.glXMakeContextCurrent == nullptr) return false;
   if (dc == nullptr && rc == nullptr) {
-    Display*& currentDisplay = platformState.x11.currentContextDisplay;
+    Display*& currentDisplay = x11State.currentContextDisplay;
     if (currentDisplay == nullptr) return true;
     const bool released = glx.glXMakeContextCurrent(currentDisplay, None, None, nullptr);
     currentDisplay = nullptr;
     return released;
   }
   if (GetObjectType(dc) != OBJ_DC || rc == nullptr) {
-    x11SetError(EINVAL, "The device context or the rendering context is not valid.");
+    standInSetError(EINVAL, "The device context or the rendering context is not valid.");
     return false;
   }
   const Window window = dc->window->xid;
   x11BeginCheckedRequests();
   const bool current = glx.glXMakeContextCurrent(rc->display, window, window, rc->context);
   const bool clean = x11EndCheckedRequests(rc->display);
-  if (current) platformState.x11.currentContextDisplay = rc->display;
+  if (current) x11State.currentContextDisplay = rc->display;
   if (current && clean) return true;
-  x11SetError(ENODEV, clean ? "" : x11ErrorText());
+  standInSetError(ENODEV, clean ? "" : standInErrorText());
   return false;
 }
 
-BOOL wglDeleteContext(HGLRC rc) {
+BOOL platformDeleteContext(HGLRC rc) {
   if (rc == nullptr) return false;
   glx.glXDestroyContext(rc->display, rc->context);
   delete rc;

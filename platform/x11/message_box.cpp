@@ -10,9 +10,9 @@
 #include <sstream>
 #include <vector>
 
-#include "platform/platform_state.h"
-#include "platform/window_backend.h"
+#include "platform/backend.h"
 #include "platform/x11/native_window.h"
+#include "platform/x11/x11_state.h"
 #include "platform/x11/x_properties.h"
 
 namespace {
@@ -204,6 +204,6 @@ void x11ShowErrorBox(const char* displayName, Window owner, const std::string& t
 }
 
 void platformShowMessageBox(HWND owner, const std::string& title, const std::string& text) {
-  Display* display = platformState.x11.display;
+  Display* display = x11State.display;
   x11ShowErrorBox(display ? DisplayString(display) : nullptr, owner ? owner->xid : None, title, text);
 }

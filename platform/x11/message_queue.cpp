@@ -1,24 +1,18 @@
-// The message queue on X: events of the program's connection, and the quit message, which X
-// has not, posted beside them.
+// The message queue on X: the events of the program's connection.
 #include <X11/Xutil.h>
 
-#include "platform/platform_state.h"
-#include "platform/window_backend.h"
+#include "platform/backend.h"
 #include "platform/x11/native_window.h"
+#include "platform/x11/x11_state.h"
 
-TakenMessage platformTakeMessage() {
-  X11State& x11 = platformState.x11;
-  if (XPending(x11.display)) {
-    XNextEvent(x11.display, &x11.event);
-    return TakenMessage::message;
-  }
-  if (!x11.quitPosted) return TakenMessage::none;
-  x11.quitPosted = false;
-  return TakenMessage::quit;
+bool platformTakeMessage() {
+  if (!XPending(x11State.display)) return false;
+  XNextEvent(x11State.display, &x11State.event);
+  return true;
 }
 
 void platformDispatchMessage() {
-  XEvent& event = platformState.x11.event;
+  XEvent& event = x11State.event;
   if (event.type == MappingNotify) {
     XRefreshKeyboardMapping(&event.xmapping);
     return;
@@ -27,8 +21,8 @@ void platformDispatchMessage() {
   if (window == nullptr) return;
   switch (event.type) {
     case ClientMessage:
-      if (event.xclient.message_type == platformState.x11.atoms.wmProtocols &&
-          static_cast<Atom>(event.xclient.data.l[0]) == platformState.x11.atoms.wmDeleteWindow)
+      if (event.xclient.message_type == x11State.atoms.wmProtocols &&
+          static_cast<Atom>(event.xclient.data.l[0]) == x11State.atoms.wmDeleteWindow)
         formsCloseRequest(window->form);
       break;
     case KeyPress: {
@@ -50,17 +44,11 @@ void platformDispatchMessage() {
   }
 }
 
+// Blocks until an event arrives but leaves it queued: the next turn takes it.
 void platformWaitMessage() {
-  X11State& x11 = platformState.x11;
-  if (x11.quitPosted) return;
-  // Blocks until an event arrives but leaves it queued: the next turn takes it.
   XEvent next;
-  XPeekEvent(x11.display, &next);
+  XPeekEvent(x11State.display, &next);
 }
 
-void platformPostQuitMessage() { platformState.x11.quitPosted = true; }
-
-void platformRunFrames(bool (*frame)()) {
-  while (frame()) {
-  }
-}
+// A desktop: the core loops.
+bool platformRunFrames(bool (*)()) { return false; }

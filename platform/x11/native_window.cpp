@@ -10,9 +10,9 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/platform_state.h"
-#include "platform/window_backend.h"
+#include "platform/backend.h"
 #include "platform/window_icon.h"
+#include "platform/x11/x11_state.h"
 #include "platform/x11/x_errors.h"
 #include "platform/x11/x_properties.h"
 
@@ -52,20 +52,20 @@ std::vector<long> IconProperty() {
 void SetIcon(NativeWindow* window) {
   // Drawn once: a window that adopts another visual is made again and carries the same icon.
   static const std::vector<long> icons = IconProperty();
-  XChangeProperty(window->display, window->xid, platformState.x11.atoms.netWmIcon, XA_CARDINAL, 32,
+  XChangeProperty(window->display, window->xid, x11State.atoms.netWmIcon, XA_CARDINAL, 32,
                   PropModeReplace, reinterpret_cast<const unsigned char*>(icons.data()),
                   static_cast<int>(icons.size()));
 }
 
 void SetProperties(NativeWindow* window) {
   Display* display = window->display;
-  x11SetCaption(display, window->xid, window->settings.caption, platformState.x11.atoms);
+  x11SetCaption(display, window->xid, window->settings.caption, x11State.atoms);
   XClassHint classHint{const_cast<char*>("quendrel"), const_cast<char*>("Quendrel")};
   XSetClassHint(display, window->xid, &classHint);
   const long pid = getpid();
-  XChangeProperty(display, window->xid, platformState.x11.atoms.netWmPid, XA_CARDINAL, 32, PropModeReplace,
+  XChangeProperty(display, window->xid, x11State.atoms.netWmPid, XA_CARDINAL, 32, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(&pid), 1);
-  XSetWMProtocols(display, window->xid, &platformState.x11.atoms.wmDeleteWindow, 1);
+  XSetWMProtocols(display, window->xid, &x11State.atoms.wmDeleteWindow, 1);
   SetIcon(window);
   SetSizeHints(window, window->settings.width, window->settings.height);
 }
@@ -83,7 +83,7 @@ Window CreateXWindow(NativeWindow* window, Visual* visual, int depth, Colormap c
 
 bool WindowManagerSupports(Display* display, int screen, Atom feature) {
   const std::vector<long> supported =
-      x11ReadProperty32(display, RootWindow(display, screen), platformState.x11.atoms.netSupported, XA_ATOM, 4096);
+      x11ReadProperty32(display, RootWindow(display, screen), x11State.atoms.netSupported, XA_ATOM, 4096);
   return std::find(supported.begin(), supported.end(), static_cast<long>(feature)) != supported.end();
 }
 
@@ -104,8 +104,8 @@ Bool IsPropertyChange(Display*, XEvent* event, XPointer arg) {
 // manager that answers, there is no frame.
 FrameExtents RequestFrameExtents(NativeWindow* window) {
   Display* display = window->display;
-  const Atom request = platformState.x11.atoms.netRequestFrameExtents;
-  const Atom property = platformState.x11.atoms.netFrameExtents;
+  const Atom request = x11State.atoms.netRequestFrameExtents;
+  const Atom property = x11State.atoms.netFrameExtents;
   FrameExtents extents;
   if (!WindowManagerSupports(display, window->screen, request)) return extents;
 
@@ -137,7 +137,7 @@ FrameExtents RequestFrameExtents(NativeWindow* window) {
 
 // The stored place and size are taken as they stand: X has no DPI of its own to scale by.
 HWND platformCreateWindow(TForm* form, const WindowSettings& settings) {
-  Display* display = platformState.x11.display;
+  Display* display = x11State.display;
   auto* window = new NativeWindow{};
   window->form = form;
   window->display = display;
@@ -149,7 +149,7 @@ HWND platformCreateWindow(TForm* form, const WindowSettings& settings) {
   window->xid = CreateXWindow(window, DefaultVisual(display, window->screen), window->screenDepth,
                               DefaultColormap(display, window->screen));
   SetProperties(window);
-  platformState.x11.windows.push_back(window);
+  x11State.windows.push_back(window);
   return window;
 }
 
@@ -193,7 +193,7 @@ void platformHideWindow(HWND window) {
 }
 
 void platformDestroyWindow(HWND window) {
-  std::vector<NativeWindow*>& live = platformState.x11.windows;
+  std::vector<NativeWindow*>& live = x11State.windows;
   live.erase(std::remove(live.begin(), live.end(), window), live.end());
   if (window->xid != None) XDestroyWindow(window->display, window->xid);
   if (window->colormap != None) XFreeColormap(window->display, window->colormap);
@@ -202,7 +202,7 @@ void platformDestroyWindow(HWND window) {
 }
 
 NativeWindow* x11WindowOf(Window xid) {
-  for (NativeWindow* window : platformState.x11.windows)
+  for (NativeWindow* window : x11State.windows)
     if (window->xid == xid) return window;
   return nullptr;
 }

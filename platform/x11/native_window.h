@@ -1,6 +1,6 @@
-// A top-level X window with the stored settings of a form: the window primitives of
-// platform/window_backend.h. It is created unmapped; its visual may still change until it is
-// first mapped.
+// A top-level X window with the stored settings of a form, behind the window functions of
+// platform/backend.h. It is created unmapped; its visual may still change until it is first
+// mapped.
 #pragma once
 
 #include <X11/Xlib.h>

@@ -1,37 +1,18 @@
 #include "platform/x11/pixel_format.h"
 
 #include <X11/Xlib.h>
+
 #include <cerrno>
-#include <cstdlib>
 #include <string>
-#include <tuple>
 #include <vector>
 
+#include "platform/backend.h"
 #include "platform/platform_state.h"
+#include "platform/stand_ins/stand_ins.h"
 #include "platform/x11/device_context.h"
-#include "platform/x11/last_error.h"
 #include "platform/x11/native_window.h"
 
 namespace {
-
-int Distance(int have, int want) { return std::abs(have - want); }
-
-bool Qualifies(const FramebufferTraits& config, const PIXELFORMATDESCRIPTOR& request) {
-  const bool wantsWindow = (request.dwFlags & PFD_DRAW_TO_WINDOW) != 0;
-  return config.rgba && config.hasVisual && (config.drawsToWindow || !wantsWindow) &&
-         config.level == request.iLayerType;
-}
-
-// Smaller is closer, compared key by key.
-auto Mismatch(const FramebufferTraits& config, const PIXELFORMATDESCRIPTOR& request, int screenDepth) {
-  return std::make_tuple(config.doubleBuffered != ((request.dwFlags & PFD_DOUBLEBUFFER) != 0),
-                         config.stereo != ((request.dwFlags & PFD_STEREO) != 0),
-                         config.visualDepth != screenDepth,
-                         Distance(config.bufferBits, request.cColorBits), Distance(config.depthBits, request.cDepthBits),
-                         Distance(config.stencilBits, request.cStencilBits),
-                         Distance(config.accumBits, request.cAccumBits),
-                         Distance(config.auxBuffers, request.cAuxBuffers), config.samples, !config.trueColor);
-}
 
 // The server's configurations, or an empty list with the operating-system error set.
 struct ConfigList {
@@ -48,12 +29,12 @@ bool ListConfigs(HDC dc, ConfigList& list) {
   if (glx.glXQueryExtension == nullptr || glx.glXGetFBConfigs == nullptr || glx.glXGetFBConfigAttrib == nullptr ||
       glx.glXGetVisualFromFBConfig == nullptr) {
     const std::string& loadError = platformState.glLibrary.loadError;
-    x11SetError(ELIBACC, loadError.empty() ? "The OpenGL library lacks GLX functions." : loadError);
+    standInSetError(ELIBACC, loadError.empty() ? "The OpenGL library lacks GLX functions." : loadError);
     return false;
   }
   int errorBase, eventBase;
   if (!glx.glXQueryExtension(display, &errorBase, &eventBase)) {
-    x11SetError(ENOSYS, "The display has no GLX extension.");
+    standInSetError(ENOSYS, "The display has no GLX extension.");
     return false;
   }
   list.configs = glx.glXGetFBConfigs(display, dc->window->screen, &list.count);
@@ -91,51 +72,25 @@ FramebufferTraits TraitsOf(Display* display, GLXFBConfig config) {
 
 }  // namespace
 
-int x11ChooseClosestConfig(const FramebufferTraits* configs, int count, const PIXELFORMATDESCRIPTOR& request,
-                        int screenDepth) {
-  int best = 0;
-  for (int i = 0; i < count; ++i) {
-    if (!Qualifies(configs[i], request)) continue;
-    if (best == 0 || Mismatch(configs[i], request, screenDepth) < Mismatch(configs[best - 1], request, screenDepth))
-      best = i + 1;
-  }
-  return best;
-}
-
-int ChoosePixelFormat(HDC dc, const PIXELFORMATDESCRIPTOR* request) {
+bool platformListPixelFormats(HDC dc, std::vector<FramebufferTraits>& formats, int32_t& screenDepth) {
   ConfigList list;
-  if (!ListConfigs(dc, list)) return 0;
-  std::vector<FramebufferTraits> traits;
-  traits.reserve(list.count);
-  for (int i = 0; i < list.count; ++i) traits.push_back(TraitsOf(dc->window->display, list.configs[i]));
-  const int format = x11ChooseClosestConfig(traits.data(), list.count, *request, dc->window->screenDepth);
-  // What was asked for is the caller's to say; only what the display offers is told here.
-  if (format == 0) {
-    const bool window = (request->dwFlags & PFD_DRAW_TO_WINDOW) != 0;
-    x11SetError(ENOENT, "None of the display's " + std::to_string(list.count) +
-                            " framebuffer configurations is RGBA with an X visual" +
-                            (window ? ", drawable in a window," : "") + " on layer " +
-                            std::to_string(request->iLayerType) + ".");
-  }
-  return format;
+  if (!ListConfigs(dc, list)) return false;
+  for (int i = 0; i < list.count; ++i) formats.push_back(TraitsOf(dc->window->display, list.configs[i]));
+  screenDepth = dc->window->screenDepth;
+  return true;
 }
 
-int GetPixelFormat(HDC dc) { return GetObjectType(dc) == OBJ_DC ? dc->window->pixelFormat : 0; }
+int platformSurfacePixelFormat(HDC dc) { return GetObjectType(dc) == OBJ_DC ? dc->window->pixelFormat : 0; }
 
-BOOL SetPixelFormat(HDC dc, int format, const PIXELFORMATDESCRIPTOR*) {
-  if (GetObjectType(dc) != OBJ_DC) return false;
-  NativeWindow* window = dc->window;
-  if (window->pixelFormat == format) return true;
-  if (window->pixelFormat != 0) {
-    x11SetError(EEXIST, "The window already has pixel format " + std::to_string(window->pixelFormat) +
-                             "; an X window cannot change its visual.");
-    return false;
-  }
+// An X window's visual cannot change once it is mapped: the still unmapped window is made again
+// on the configuration's visual.
+bool platformAdoptPixelFormat(HDC dc, int format) {
   GLXFBConfig config = x11FramebufferConfig(dc, format);
   if (config == nullptr) return false;
+  NativeWindow* window = dc->window;
   XVisualInfo* visual = glx.glXGetVisualFromFBConfig(window->display, config);
   if (visual == nullptr) {
-    x11SetError(EINVAL, "Pixel format " + std::to_string(format) + " has no X visual.");
+    standInSetError(EINVAL, "Pixel format " + std::to_string(format) + " has no X visual.");
     return false;
   }
   const bool adopted = x11AdoptVisual(window, visual->visual, visual->depth);
@@ -149,7 +104,7 @@ GLXFBConfig x11FramebufferConfig(HDC dc, int format) {
   ConfigList list;
   if (!ListConfigs(dc, list)) return nullptr;
   if (format < 1 || format > list.count) {
-    x11SetError(EINVAL, "Pixel format " + std::to_string(format) + " does not exist.");
+    standInSetError(EINVAL, "Pixel format " + std::to_string(format) + " does not exist.");
     return nullptr;
   }
   return list.configs[format - 1];

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/platform_state.h"
-#include "platform/x11/last_error.h"
+#include "platform/stand_ins/stand_ins.h"
+#include "platform/x11/x11_state.h"
 
 namespace {
 
@@ -53,7 +53,7 @@ std::string DescribeXError(Display* display, const XErrorEvent& event, const std
 // Xlib forbids requests inside the handler, so an error outside a checked section is told
 // without its extension's name; a checked section's is described once it has ended.
 int RecordXError(Display* display, XErrorEvent* event) {
-  X11State& x11 = platformState.x11;
+  X11State& x11 = x11State;
   if (!x11.checkingXErrors) {
     std::fprintf(stderr, "quendrel: %s\n", DescribeXError(display, *event, "").c_str());
   } else if (!x11.xErrorSeen) {
@@ -68,18 +68,18 @@ int RecordXError(Display* display, XErrorEvent* event) {
 void x11InstallErrorHandler() { XSetErrorHandler(RecordXError); }
 
 void x11BeginCheckedRequests() {
-  platformState.x11.checkingXErrors = true;
-  platformState.x11.xErrorSeen = false;
+  x11State.checkingXErrors = true;
+  x11State.xErrorSeen = false;
 }
 
 bool x11EndCheckedRequests(Display* display) {
-  X11State& x11 = platformState.x11;
+  X11State& x11 = x11State;
   XSync(display, False);
   x11.checkingXErrors = false;
   if (!x11.xErrorSeen) return true;
   const XErrorEvent& error = x11.xError;
   const std::string extension =
       error.request_code >= kFirstExtensionOpcode ? ExtensionName(display, error.request_code) : "";
-  x11SetError(error.error_code, DescribeXError(display, error, extension));
+  standInSetError(error.error_code, DescribeXError(display, error, extension));
   return false;
 }

@@ -12,6 +12,7 @@
 #include <regex>
 #include <thread>
 
+#include "platform/system_api.h"
 #include "tests/support/bitmap_text.h"
 #include "tests/support/generated_locales.h"
 #include "tests/support/program.h"

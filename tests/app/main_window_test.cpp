@@ -1,5 +1,9 @@
-// The main window's creation, teardown and keys, on the null backend.
+// The main window's creation, teardown and keys on the null backend: the orders the program
+// promises (the libraries and the context before any GL, the world before its scene, the
+// teardown's), and what each step leaves behind.
 #include <gmock/gmock.h>
+
+#include <algorithm>
 
 #include "platform/random.h"
 #include "tests/app/app_fixture.h"
@@ -7,12 +11,8 @@
 namespace {
 
 using testing::ElementsAre;
-
-// The calls that mark each step of creation.
-const std::vector<std::string> kCreationSteps = {
-    "platformLoadModule", "GetDC", "wglCreateLayerContext", "wglMakeCurrent", "glEnable", "glDepthFunc",
-    "glClearColor", "glGenLists", "CreateFontA", "wglUseFontBitmapsA", "idle handler installed", "GetTickCount",
-    "NewtonCreate", "Timer created, LastTime=5000", "NewtonMaterialSetDefaultElasticity"};
+using testing::HasSubstr;
+using testing::SizeIs;
 
 // Each cube's sideways offset, "x,z", as the scene placed them.
 std::vector<std::string> CubeOffsets() {
@@ -22,36 +22,56 @@ std::vector<std::string> CubeOffsets() {
   return offsets;
 }
 
-// The twelve steps in their order: the libraries, then the window's context, made current
-// before any GL call, the render state, the glyph lists, the idle handler, the first tick, the
-// world, the timer, and the scene in the world, its material last.
-TEST_F(MainWindowOnNull, CreationRunsItsStepsInOrder) {
+// Where the first call of that name, or whose text starts so, stands in the log; the log's
+// length when there is none.
+size_t FirstOf(const std::string& start) {
+  const std::vector<std::string>& log = CallLog();
+  return size_t(std::find_if(log.begin(), log.end(), [&](const std::string& call) { return call.rfind(start, 0) == 0; }) -
+                log.begin());
+}
+
+// The arguments of the calls of that name.
+std::vector<std::vector<std::string>> ArgumentsOf(const std::string& name) {
+  std::vector<std::vector<std::string>> arguments;
+  for (const LoggedCall& call : LoggedCalls())
+    if (call.name == name) arguments.push_back(call.arguments);
+  return arguments;
+}
+
+TEST_F(MainWindowOnNull, CreationMakesTheContextCurrentBeforeAnyGlAndTheWorldBeforeItsScene) {
   Create();
-  EXPECT_THAT(CallLogOf(kCreationSteps),
-              ElementsAre("platformLoadModule(libGL.so.1)=loaded", "platformLoadModule(libGLU.so.1)=loaded",
-                          "GetDC(window1)=dc1", "wglCreateLayerContext(dc1,0)=rc1", "wglMakeCurrent(dc1,rc1)",
-                          "glEnable(0xB71)", "glDepthFunc(0x201)", "glClearColor(0,0,0,0)", "glGenLists(256)",
-                          "CreateFontA(12,0,0,0,500,0,0,0,0,4,0,4,0,MS Sans Serif)=font1",
-                          "wglUseFontBitmapsA(dc1,0,256,1)", "idle handler installed", "GetTickCount=1000",
-                          "NewtonCreate(null,null)", "Timer created, LastTime=5000",
-                          "NewtonMaterialSetDefaultElasticity(7,7,1)"));
-  // The font is selected for the lists and deleted once they are built; the scene comes after
-  // the timer, in the world made before it.
-  EXPECT_THAT(CallLog(), HoldsInOrder(std::vector<std::string>{
-                             "CreateFontA(12,0,0,0,500,0,0,0,0,4,0,4,0,MS Sans Serif)=font1", "SelectObject(dc1,font1)",
-                             "wglUseFontBitmapsA(dc1,0,256,1)", "DeleteObject(font1)", "NewtonCreate(null,null)",
-                             "Timer created, LastTime=5000", "NewtonCreateBox(10,0.1,10,null)=shape1"}));
-  EXPECT_EQ(CallLog().back(), "NewtonMaterialSetDefaultElasticity(7,7,1)") << "the scene is the last step";
+  EXPECT_LT(FirstOf("platformLoadModule(libGLU.so.1)=loaded"), FirstOf("wglCreateLayerContext"))
+      << "both libraries are loaded first";
+  EXPECT_LT(FirstOf("wglMakeCurrent(dc1,rc1)"), FirstOf("gl")) << "no GL call before the context is current";
+  EXPECT_LT(FirstOf("NewtonCreate("), FirstOf("NewtonCreateBox")) << "the scene is built in the world made before it";
+  EXPECT_LT(FirstOf("Timer created"), FirstOf("NewtonCreateBox")) << "the timer exists before the first body";
   EXPECT_THAT(CallLogOf({"platformShowWindow"}), ElementsAre()) << "the window stays hidden until the loop";
 
   EXPECT_NE(GLForm->DC, nullptr);
   EXPECT_NE(GLForm->RC, nullptr);
-  EXPECT_EQ(GLForm->StartTick, 1000u);
+  EXPECT_EQ(GLForm->StartTick, 1000u) << "the tick count read at creation";
   EXPECT_EQ(GLForm->FrameCount, 0);
   EXPECT_EQ(GLForm->FPS, 0.0f);
+  EXPECT_TRUE(static_cast<bool>(Application->OnIdle)) << "the frame pass is installed";
   EXPECT_NE(NewtonWorld, nullptr);
   ASSERT_NE(Timer, nullptr);
-  EXPECT_EQ(Timer->LastTime, 5000u);
+  EXPECT_EQ(Timer->LastTime, 5000u) << "the multimedia clock read at creation";
+}
+
+// 256 glyph lists, one per character code, from FontBase on, built from the readout's font with
+// the font selected into the window's device context, and the font deleted afterwards.
+TEST_F(MainWindowOnNull, CreationBuildsAGlyphListPerCharacterFromTheReadoutsFont) {
+  Create();
+  const std::vector<std::vector<std::string>> fonts = ArgumentsOf("CreateFontA");
+  ASSERT_THAT(fonts, SizeIs(1));
+  EXPECT_EQ(fonts[0].front(), "12") << "a 12-pixel cell at 96 DPI";
+  EXPECT_EQ(fonts[0].back(), "MS Sans Serif");
+  EXPECT_THAT(CallLog(), HoldsInOrder(std::vector<std::string>{"SelectObject(dc1,font1)", "glNewList(" +
+                                                                   std::to_string(GLForm->FontBase) + ",0x1300)",
+                                                               "DeleteObject(font1)"}));
+  const std::vector<std::vector<std::string>> lists = ArgumentsOf("glNewList");
+  ASSERT_THAT(lists, SizeIs(256));
+  for (uint32_t code = 0; code < 256; ++code) EXPECT_EQ(lists[code][0], std::to_string(GLForm->FontBase + code));
 }
 
 // Creation seeds the generator from the clock: the scene is not the one the generator's last
@@ -68,41 +88,37 @@ TEST_F(MainWindowOnNull, CreationSeedsTheGeneratorAfresh) {
 TEST_F(MainWindowOnNull, TheFontIsAskedForAtTheWindowsDpi) {
   nullSetScreen(640, 480, 144);
   Create();
-  EXPECT_THAT(CallLogOf({"CreateFontA"}), ElementsAre("CreateFontA(18,0,0,0,500,0,0,0,0,4,0,4,0,MS Sans Serif)=font1"));
+  const std::vector<std::vector<std::string>> fonts = ArgumentsOf("CreateFontA");
+  ASSERT_THAT(fonts, SizeIs(1));
+  EXPECT_EQ(fonts[0].front(), "18");
 }
 
-// Esc, then the loop: the window shows, the key closes it, and the teardown runs with the
-// window hidden, in its order, before the window goes and the platform stops.
+// Esc, then the loop: the teardown releases in its order: the world, the timer, the context
+// made not current and then deleted, the device context, and last the display mode restored,
+// which nothing changed.
 TEST_F(MainWindowOnNull, EscapeEndsTheLoopAndTeardownReleasesInOrder) {
   Create();
   nullPostMessage(nullKey(GLForm->Handle(), 27));
   ClearCallLog();
   Run();
-  EXPECT_THAT(CallLog(), HoldsInOrder(std::vector<std::string>{
-                             "platformShowWindow(window1)", "platformTakeMessage=key(window1,27)",
-                             "platformPostQuitMessage", "platformTakeMessage=quit", "platformHideWindow(window1)",
-                             "NewtonDestroy", "Timer freed", "wglMakeCurrent(null,null)", "wglDeleteContext(rc1)",
-                             "ReleaseDC(window1,dc1)", "ChangeDisplaySettingsA(null,0)",
-                             "platformDestroyWindow(window1)", "platformStop"}));
-  EXPECT_THAT(CallLogFrom("NewtonDestroy"),
+  EXPECT_THAT(CallLogOf({"NewtonDestroy", "Timer freed", "wglMakeCurrent", "wglDeleteContext", "ReleaseDC",
+                         "ChangeDisplaySettingsA"}),
               ElementsAre("NewtonDestroy", "Timer freed", "wglMakeCurrent(null,null)", "wglDeleteContext(rc1)",
-                          "ReleaseDC(window1,dc1)", "ChangeDisplaySettingsA(null,0)", "platformDestroyWindow(window1)",
-                          "platformStop"));
-  EXPECT_THAT(CallLogOf({"SwapBuffers"}), ElementsAre()) << "the key was waiting before the first pass";
+                          "ReleaseDC(window1,dc1)", "ChangeDisplaySettingsA(null,0)"));
   EXPECT_EQ(NewtonWorld, nullptr);
   EXPECT_EQ(Timer, nullptr);
 }
 
 // One error box, then the window opens with nothing installed to draw or step, and closing
-// it still works.
+// it still works: the teardown skips what was never made.
 TEST_F(MainWindowOnNull, FailedContextStopsCreationAndTeardownSkipsWhatWasNeverMade) {
   nullFailCall("wglCreateLayerContext", 2000);
   Create();
-  EXPECT_THAT(CallLogFrom("wglCreateLayerContext(dc1,0)=null"),
-              ElementsAre("wglCreateLayerContext(dc1,0)=null",
-                          "platformShowMessageBox(window1,Quendrel,System Error. Code: 2000.\nNo OpenGL context could "
-                          "be made: the OpenGL driver is missing or refused it.\nscripted failure in "
-                          "wglCreateLayerContext)"));
+  const std::vector<std::vector<std::string>> boxes = ArgumentsOf("platformShowMessageBox");
+  ASSERT_THAT(boxes, SizeIs(1));
+  EXPECT_EQ(boxes[0][2],
+            "System Error. Code: 2000.\nNo OpenGL context could be made: the OpenGL driver is missing or refused "
+            "it.\nscripted failure in wglCreateLayerContext");
   EXPECT_EQ(GLForm->RC, nullptr);
   EXPECT_EQ(NewtonWorld, nullptr);
   EXPECT_EQ(Timer, nullptr);
@@ -111,30 +127,25 @@ TEST_F(MainWindowOnNull, FailedContextStopsCreationAndTeardownSkipsWhatWasNeverM
   nullPostWhenWaiting(nullKey(GLForm->Handle(), 27));
   ClearCallLog();
   Run();
-  EXPECT_THAT(CallLog(), HoldsInOrder(std::vector<std::string>{"platformShowWindow(window1)", "platformWaitMessage",
-                                                               "platformTakeMessage=key(window1,27)",
-                                                               "platformTakeMessage=quit"}));
-  EXPECT_THAT(CallLogFrom("platformHideWindow(window1)"),
-              ElementsAre("platformHideWindow(window1)", "ReleaseDC(window1,dc1)", "ChangeDisplaySettingsA(null,0)",
-                          "platformDestroyWindow(window1)", "platformStop"));
-  EXPECT_THAT(CallLogOf({"SwapBuffers", "NewtonUpdate"}), ElementsAre());
+  EXPECT_THAT(CallLogOf({"platformShowWindow"}), SizeIs(1)) << "the window opens";
+  EXPECT_THAT(CallLogOf({"wglMakeCurrent", "wglDeleteContext", "ReleaseDC", "ChangeDisplaySettingsA"}),
+              ElementsAre("ReleaseDC(window1,dc1)", "ChangeDisplaySettingsA(null,0)"));
+  EXPECT_THAT(CallLogOf({"SwapBuffers", "NewtonUpdate", "platformShowMessageBox"}), ElementsAre());
 }
 
 TEST_F(MainWindowOnNull, OnlyCharacterTwentySevenCloses) {
   Create();
-  ClearCallLog();
-  // 27 last: the first close request ends the loop, and the next would post nothing more.
   for (int code = 0; code < 256; ++code) {
     if (code == 27) continue;
     char key = static_cast<char>(code);
     GLForm->FormKeyPress(GLForm, key);
     EXPECT_EQ(key, static_cast<char>(code)) << "the handler never changes the key";
   }
-  EXPECT_THAT(CallLog(), ElementsAre()) << "only 27 closes";
+  EXPECT_FALSE(Application->Terminated()) << "only 27 closes";
   char escape = 27;
   GLForm->FormKeyPress(GLForm, escape);
   EXPECT_EQ(escape, 27);
-  EXPECT_THAT(CallLog(), ElementsAre("platformPostQuitMessage"));
+  EXPECT_TRUE(Application->Terminated());
 }
 
 }  // namespace

@@ -10,10 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/backend.h"
 #include "platform/forms.h"
 #include "platform/gl_api.h"
 #include "platform/gl_loader.h"
 #include "platform/platform_state.h"
+#include "platform/stand_ins/stand_ins.h"
 #include "platform/x11/font_bitmaps.h"
 #include "platform/x11/glx_context.h"
 #include "tests/support/bitmap_text.h"
@@ -58,7 +60,7 @@ class DrawnGlyphs : public testing::TestWithParam<Surface> {
   void TearDown() override {
     if (rc_ != nullptr) {
       DeactivateGLContext();
-      wglDeleteContext(rc_);
+      platformDeleteContext(rc_);
     }
     if (dc_ != nullptr) ReleaseDC(form_->Handle(), dc_);
     delete form_;
@@ -100,7 +102,7 @@ TEST_P(DrawnGlyphs, ReadBackAsTheTextDrawn) {
                                  ANTIALIASED_QUALITY, DEFAULT_PITCH | FF_DONTCARE, "MS Sans Serif");
   SelectObject(dc_, font);
   const GLuint base = gl.glGenLists(256);
-  ASSERT_TRUE(wglUseFontBitmapsA(dc_, 0, 256, base));
+  ASSERT_TRUE(standInUseFontBitmaps(dc_, 0, 256, base));
   const std::optional<GlyphBitmaps> glyphs = x11RenderGlyphBitmaps(*font, 0, 256);
   ASSERT_TRUE(glyphs.has_value());
   EXPECT_EQ(glyphs->builtin, surface.noFontInstalled);

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/backend.h"
 #include "platform/platform_state.h"
 #include "platform/x11/device_context.h"
 #include "platform/x11/font_bitmaps.h"
@@ -139,9 +140,9 @@ BuiltLists BuildOverlayLists() {
   SelectObject(dc, font);
   testing::internal::CaptureStderr();
   BuiltLists lists;
-  lists.built = wglUseFontBitmapsA(dc, 0, 256, 1);
+  lists.built = standInUseFontBitmaps(dc, 0, 256, 1);
   lists.glyphs = RecordedGlyphs(recorder);
-  lists.builtAgain = wglUseFontBitmapsA(dc, 0, 256, 1);
+  lists.builtAgain = standInUseFontBitmaps(dc, 0, 256, 1);
   lists.standardError = testing::internal::GetCapturedStderr();
   ReleaseDC(&window, dc);
   DeleteObject(font);
@@ -225,7 +226,7 @@ TEST(FontBitmaps, BuildsTheRequestedRangeOfCodesFromTheListBaseOn) {
   const HDC dc = GetDC(&window);
   const HFONT font = RequestOverlayFont();
   SelectObject(dc, font);
-  ASSERT_TRUE(wglUseFontBitmapsA(dc, 'A', 3, 500));
+  ASSERT_TRUE(standInUseFontBitmaps(dc, 'A', 3, 500));
 
   std::vector<std::string> lists;
   for (const std::string& call : recorder.Calls())
@@ -243,15 +244,15 @@ TEST(FontBitmaps, RefusesWithoutBuildingAnyList) {
   RecordingGL recorder;
   NativeWindow window{};
   const HDC dc = GetDC(&window);
-  EXPECT_FALSE(wglUseFontBitmapsA(dc, 0, 256, 1)) << "no font selected";
-  EXPECT_FALSE(wglUseFontBitmapsA(nullptr, 0, 256, 1)) << "no device context";
+  EXPECT_FALSE(standInUseFontBitmaps(dc, 0, 256, 1)) << "no font selected";
+  EXPECT_FALSE(standInUseFontBitmaps(nullptr, 0, 256, 1)) << "no device context";
 
   const HFONT font = RequestOverlayFont();
   SelectObject(dc, font);
-  EXPECT_FALSE(wglUseFontBitmapsA(dc, 200, 57, 1)) << "codes beyond 8 bits";
+  EXPECT_FALSE(standInUseFontBitmaps(dc, 200, 57, 1)) << "codes beyond 8 bits";
   const HFONT heightless = CreateFontA(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, "DejaVu Sans");
   SelectObject(dc, heightless);
-  EXPECT_FALSE(wglUseFontBitmapsA(dc, 0, 256, 1)) << "no height";
+  EXPECT_FALSE(standInUseFontBitmaps(dc, 0, 256, 1)) << "no height";
   EXPECT_TRUE(recorder.Calls().empty());
 
   ReleaseDC(&window, dc);
@@ -464,7 +465,7 @@ TEST(FontObjects, AFontDeletedWhileSelectedLivesUntilItsLastContextLetsGo) {
   EXPECT_FALSE(DeleteObject(font));
 
   ReleaseDC(&window, first);
-  EXPECT_TRUE(wglUseFontBitmapsA(second, 'x', 1, 1)) << "still selected in the second context";
+  EXPECT_TRUE(standInUseFontBitmaps(second, 'x', 1, 1)) << "still selected in the second context";
   ReleaseDC(&window, second);
 }
 

@@ -29,10 +29,10 @@ class RecordingForm : public TForm {
 };
 
 // The calls of the loop and of the form's handlers.
-const std::vector<std::string> kLoop = {"platformShowWindow",     "platformTakeMessage",   "platformDispatchMessage",
-                                        "platformWaitMessage",    "platformPostQuitMessage", "platformHideWindow",
-                                        "platformDestroyWindow",  "platformStop",          "OnCreate",
-                                        "OnDestroy",              "OnKeyPress",            "OnIdle",
+const std::vector<std::string> kLoop = {"platformShowWindow",    "platformRunFrames",  "platformTakeMessage",
+                                        "platformDispatchMessage", "platformWaitMessage", "platformHideWindow",
+                                        "platformDestroyWindow", "platformStop",       "OnCreate",
+                                        "OnDestroy",             "OnKeyPress",         "OnIdle",
                                         "platformShowMessageBox"};
 
 class Forms : public testing::Test {
@@ -74,10 +74,10 @@ TEST_F(Forms, TheFirstFormIsCreatedHiddenAndRunsItsCreationHandler) {
   EXPECT_THAT(CallLog(), ElementsAre("platformStart", "OnCreate", "platformCreateWindow(Forms test)=window1"));
 }
 
-// Waiting messages one per turn, then one idle call with Done true; left true, the loop waits,
-// and takes the next message once it arrives. The close request's quit message comes after
-// the messages before it, and the teardown hides the form before its handler, and destroys
-// the window after it.
+// The order of the loop, which every backend sees: waiting messages one per turn, then one
+// idle call with Done true; left true, the loop waits, and takes the next message once it
+// arrives. The close comes once no message waits, and the teardown hides the form before its
+// handler and destroys the window after it.
 TEST_F(Forms, EachTurnTakesOneMessageThenIdlesThenWaits) {
   IdleLeavingDone(true);
   nullPostMessage(nullKey(window_, 'a'));
@@ -86,12 +86,12 @@ TEST_F(Forms, EachTurnTakesOneMessageThenIdlesThenWaits) {
   nullPostWhenWaiting(nullKey(window_, 'c'));
   Run();
   EXPECT_THAT(CallLogOf(kLoop),
-              ElementsAre("platformShowWindow(window1)", "platformTakeMessage=key(window1,97)",
-                          "platformDispatchMessage(key(window1,97))", "OnKeyPress(97)",
-                          "platformTakeMessage=key(window1,98)", "platformDispatchMessage(key(window1,98))",
-                          "OnKeyPress(98)", "platformTakeMessage=none", "OnIdle(true)", "platformWaitMessage",
-                          "platformTakeMessage=key(window1,27)", "platformDispatchMessage(key(window1,27))",
-                          "OnKeyPress(27)", "platformPostQuitMessage", "platformTakeMessage=quit",
+              ElementsAre("platformShowWindow(window1)", "platformRunFrames=false",
+                          "platformTakeMessage=key(window1,97)", "platformDispatchMessage(key(window1,97))",
+                          "OnKeyPress(97)", "platformTakeMessage=key(window1,98)",
+                          "platformDispatchMessage(key(window1,98))", "OnKeyPress(98)", "platformTakeMessage=none",
+                          "OnIdle(true)", "platformWaitMessage", "platformTakeMessage=key(window1,27)",
+                          "platformDispatchMessage(key(window1,27))", "OnKeyPress(27)", "platformTakeMessage=none",
                           "platformHideWindow(window1)", "OnDestroy", "platformDestroyWindow(window1)",
                           "platformStop"));
 }
@@ -109,28 +109,56 @@ TEST_F(Forms, AnIdleHandlerThatClearsDoneIsCalledAgainWithoutWaiting) {
   EXPECT_THAT(CallLogOf({"platformWaitMessage"}), ElementsAre());
 }
 
+// Asked to end, the loop never waits for a message that may never come, Done or not.
+TEST_F(Forms, TerminateFromTheIdleHandlerEndsWithoutWaiting) {
+  Application->OnIdle = [](TObject*, bool&) { Application->Terminate(); };
+  Run();
+  EXPECT_THAT(CallLogOf({"platformWaitMessage", "OnDestroy"}), ElementsAre("OnDestroy"));
+}
+
 TEST_F(Forms, TheCloseRequestEndsTheLoopWithOneDestruction) {
   nullPostMessage(nullCloseRequest(window_));
   Run();
-  EXPECT_THAT(CallLogOf(kLoop), ElementsAre("platformShowWindow(window1)", "platformTakeMessage=closeRequest(window1)",
-                                            "platformDispatchMessage(closeRequest(window1))", "platformPostQuitMessage",
-                                            "platformTakeMessage=quit", "platformHideWindow(window1)", "OnDestroy",
-                                            "platformDestroyWindow(window1)", "platformStop"));
+  EXPECT_THAT(CallLogOf(kLoop),
+              ElementsAre("platformShowWindow(window1)", "platformRunFrames=false",
+                          "platformTakeMessage=closeRequest(window1)", "platformDispatchMessage(closeRequest(window1))",
+                          "platformTakeMessage=none", "platformHideWindow(window1)", "OnDestroy",
+                          "platformDestroyWindow(window1)", "platformStop"));
 }
 
-// A second request while the first is on its way posts no second quit message.
-TEST_F(Forms, TerminatePostsTheQuitMessageOnce) {
+// What waits behind the close request is still handed on, and a second request ends nothing
+// twice.
+TEST_F(Forms, MessagesWaitingBehindTheCloseRequestAreTakenBeforeTheOneTeardown) {
   nullPostMessage(nullCloseRequest(window_));
   nullPostMessage(nullKey(window_, 27));
   Run();
-  EXPECT_THAT(CallLogOf({"platformPostQuitMessage", "OnDestroy"}), ElementsAre("platformPostQuitMessage", "OnDestroy"));
+  EXPECT_THAT(CallLogOf({"OnKeyPress", "OnDestroy"}), ElementsAre("OnKeyPress(27)", "OnDestroy"));
 }
 
 TEST_F(Forms, AWindowDestroyedFromOutsideEndsTheProgramCleanly) {
   nullPostMessage(nullWindowDestroyed(window_));
   Run();
-  EXPECT_THAT(CallLogOf({"platformPostQuitMessage", "OnDestroy", "platformStop"}),
-              ElementsAre("platformPostQuitMessage", "OnDestroy", "platformStop"));
+  EXPECT_THAT(CallLogOf({"OnIdle", "OnDestroy", "platformStop"}), ElementsAre("OnDestroy", "platformStop"));
+}
+
+// Where the system runs the loop (a page), Run hands the frame over and returns; each frame the
+// system runs is one turn of the same loop, and the last one tears down.
+TEST_F(Forms, ABackendThatRunsTheFramesItselfGetsTheSameLoopOneFrameACall) {
+  nullRunFramesItself(true);
+  IdleLeavingDone(false);
+  Run();
+  EXPECT_THAT(CallLogOf(kLoop), ElementsAre("platformShowWindow(window1)", "platformRunFrames=true"));
+  ClearCallLog();
+  EXPECT_TRUE(nullRunFrame());
+  EXPECT_THAT(CallLogOf(kLoop), ElementsAre("platformTakeMessage=none", "OnIdle(true)"));
+  ClearCallLog();
+  nullPostMessage(nullKey(window_, 27));
+  EXPECT_FALSE(nullRunFrame());
+  EXPECT_THAT(CallLogOf(kLoop),
+              ElementsAre("platformTakeMessage=key(window1,27)", "platformDispatchMessage(key(window1,27))",
+                          "OnKeyPress(27)", "platformTakeMessage=none", "platformHideWindow(window1)", "OnDestroy",
+                          "platformDestroyWindow(window1)", "platformStop"));
+  EXPECT_FALSE(nullRunFrame()) << "the loop has ended";
 }
 
 // Shown in the error box, owned by the main form's window and titled after the program; the
@@ -159,6 +187,19 @@ TEST_F(Forms, AnErrorEscapingTheDestructionHandlerIsShownAndTeardownEnds) {
               ElementsAre("platformHideWindow(window1)", "platformShowMessageBox(window1,Quendrel,destroy went wrong)",
                           "platformDestroyWindow(window1)", "platformStop"));
 }
+
+// A program that cannot reach its window system says why in the core's box, with its title,
+// and ends with status 1; the null backend's box says it on standard error.
+// A process of its own ends there: where none can be made (in the browser), this is left out.
+#if GTEST_HAS_DEATH_TEST
+TEST(FormsStart, AFailedStartIsShownInTheBoxAndEndsTheProgram) {
+  nullReset();
+  nullFailCall("platformStart", 0);
+  EXPECT_EXIT(Application->Initialize(), testing::ExitedWithCode(1),
+              "Quendrel: scripted failure in platformStart");
+  nullReset();
+}
+#endif
 
 // The client size is the window's once it exists, the stored size before.
 TEST(FormsWithoutWindow, ClientSizeAndDpi) {

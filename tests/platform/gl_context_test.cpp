@@ -9,16 +9,18 @@
 #include <string>
 #include <vector>
 
+#include "platform/backend.h"
 #include "platform/forms.h"
 #include "platform/gl_api.h"
 #include "platform/gl_loader.h"
 #include "platform/os_error.h"
 #include "platform/platform_state.h"
+#include "platform/stand_ins/stand_ins.h"
 #include "platform/x11/font_bitmaps.h"
 #include "platform/x11/glx_context.h"
-#include "platform/x11/last_error.h"
 #include "platform/x11/native_window.h"
 #include "platform/x11/pixel_format.h"
+#include "platform/x11/x11_state.h"
 #include "platform/x11/x_errors.h"
 #include "tests/support/table_case.h"
 #include "tests/support/x_fixture.h"
@@ -72,7 +74,7 @@ class OnXServer : public OnPrivateXServer {
 
   int Attribute(int format, int name) {
     int value = -1;
-    glx.glXGetFBConfigAttrib(platformState.x11.display, x11FramebufferConfig(dc_, format), name, &value);
+    glx.glXGetFBConfigAttrib(x11State.display, x11FramebufferConfig(dc_, format), name, &value);
     return value;
   }
 
@@ -92,7 +94,7 @@ TEST_F(OnXServer, CreatesADoubleBufferedContextOnTheClosestFormat) {
   EXPECT_EQ(Attribute(format, GLX_STENCIL_SIZE), 0);
   EXPECT_EQ(Attribute(format, GLX_SAMPLES), 0);
   XWindowAttributes attributes;
-  XGetWindowAttributes(platformState.x11.display, form_->Handle()->xid, &attributes);
+  XGetWindowAttributes(x11State.display, form_->Handle()->xid, &attributes);
   EXPECT_EQ(attributes.depth, 24) << "the window takes the screen's depth, not an ARGB visual";
 
   ActivateGLContext(dc_, rc);
@@ -103,18 +105,18 @@ TEST_F(OnXServer, CreatesADoubleBufferedContextOnTheClosestFormat) {
   EXPECT_EQ(GetPixelFormat(dc_), format);
 
   DeactivateGLContext();
-  EXPECT_TRUE(wglDeleteContext(second));
-  EXPECT_TRUE(wglDeleteContext(rc));
+  EXPECT_TRUE(platformDeleteContext(second));
+  EXPECT_TRUE(platformDeleteContext(rc));
 }
 
 TEST_F(OnXServer, TheWglCallsComeWithTheOpenGlLibraryAndAreOursOverGlx) {
   ASSERT_TRUE(LoadGLLibraries("libGL.so.1", "libGLU.so.1"));
   EXPECT_NE(glx.glXCreateNewContext, nullptr);
   EXPECT_NE(glx.glXSwapBuffers, nullptr);
-  EXPECT_EQ(gl.wglCreateLayerContext, &wglCreateLayerContext);
-  EXPECT_EQ(gl.wglMakeCurrent, &wglMakeCurrent);
-  EXPECT_EQ(gl.wglDeleteContext, &wglDeleteContext);
-  EXPECT_EQ(gl.wglUseFontBitmapsA, &wglUseFontBitmapsA);
+  EXPECT_EQ(gl.wglCreateLayerContext, &platformCreateContext);
+  EXPECT_EQ(gl.wglMakeCurrent, &platformMakeContextCurrent);
+  EXPECT_EQ(gl.wglDeleteContext, &platformDeleteContext);
+  EXPECT_EQ(gl.wglUseFontBitmapsA, &standInUseFontBitmaps);
 
   EXPECT_FALSE(LoadGLLibraries("libGL-missing.so.1", "libGLU.so.1"));
   EXPECT_EQ(glx.glXCreateNewContext, nullptr);
@@ -124,7 +126,7 @@ TEST_F(OnXServer, TheWglCallsComeWithTheOpenGlLibraryAndAreOursOverGlx) {
 
 TEST_F(OnXServer, AWindowKeepsTheFormatItWasGiven) {
   ASSERT_TRUE(LoadGLLibraries("libGL.so.1", "libGLU.so.1"));
-  wglDeleteContext(CreateGLContext(dc_, opDoubleBuffered, 32, 24, 0, 0, 0, 0));
+  platformDeleteContext(CreateGLContext(dc_, opDoubleBuffered, 32, 24, 0, 0, 0, 0));
   const int format = GetPixelFormat(dc_);
   EXPECT_FALSE(SetPixelFormat(dc_, format == 1 ? 2 : 1, nullptr));
   EXPECT_EQ(GetLastError(), static_cast<uint32_t>(EEXIST));
@@ -147,7 +149,7 @@ TEST_F(OnXServer, AFailureWithoutARecordGivesCodeZeroAndTheCause) {
   ASSERT_TRUE(LoadGLLibraries("libGL.so.1", "libGLU.so.1"));
   const GLXApi loaded = glx;
   glx.glXCreateNewContext = nullptr;
-  x11SetError(EEXIST, "an earlier failure");
+  standInSetError(EEXIST, "an earlier failure");
   const std::string error = ContextCreationError();
   glx = loaded;
   EXPECT_EQ(error, "A call to an OS function failed\nNo OpenGL context could be made on the X display " +
@@ -179,7 +181,7 @@ TEST_F(OnXServer, ARequestNoConfigurationFitsSaysWhatWasAskedFor) {
 }
 
 TEST_F(OnXServer, AnXProtocolErrorBecomesTheOperatingSystemErrorAndTheProcessLives) {
-  Display* display = platformState.x11.display;
+  Display* display = x11State.display;
   x11BeginCheckedRequests();
   XMapWindow(display, 0x1234567);  // no such window
   EXPECT_FALSE(x11EndCheckedRequests(display));
@@ -196,17 +198,17 @@ TEST_F(OnXServer, AnXProtocolErrorBecomesTheOperatingSystemErrorAndTheProcessLiv
 // The line an X error adds names the request that failed: a core request by its own name,
 // an extension's by the extension's name and the request's.
 TEST_F(OnXServer, AnXErrorNamesTheCoreRequestThatFailed) {
-  Display* display = platformState.x11.display;
+  Display* display = x11State.display;
   x11BeginCheckedRequests();
   XMapWindow(display, 0x1234567);  // no such window
   ASSERT_FALSE(x11EndCheckedRequests(display));
-  EXPECT_EQ(x11ErrorText(), "X error: BadWindow (invalid Window parameter) (request X_MapWindow)");
+  EXPECT_EQ(standInErrorText(), "X error: BadWindow (invalid Window parameter) (request X_MapWindow)");
 }
 
 // The X11 backend's record of the last error, raised: a record without a code says nothing
 // about the call that failed.
 TEST(OperatingSystemError, CodeZeroSaysOnlyThatACallFailed) {
-  x11SetError(0, "ignored");
+  standInSetError(0, "ignored");
   try {
     RaiseLastOSError();
     FAIL() << "nothing raised";
@@ -272,7 +274,7 @@ class RefusingDriver : public OnXServer, public testing::WithParamInterface<Refu
     OnXServer::SetUp();
     ASSERT_TRUE(LoadGLLibraries("libGL.so.1", "libGLU.so.1"));
     realGlx_ = glx;
-    refusing_glx::display = platformState.x11.display;
+    refusing_glx::display = x11State.display;
     refusing_glx::raisesXError = GetParam().raisesXError;
     refusing_glx::madeContext = GetParam().madeContext ? reinterpret_cast<GLXContext>(&realGlx_) : nullptr;
     refusing_glx::destroyed.clear();
@@ -328,7 +330,7 @@ TEST_P(RefusingToMakeCurrent, AContextThatCannotBeMadeCurrentIsSaidToBeTheDriver
   }
   glx = realGlx_;
   ExpectDriverMessage(error, ENODEV, "the OpenGL driver refused to make it current on the window");
-  wglDeleteContext(rc);
+  platformDeleteContext(rc);
 }
 
 INSTANTIATE_TEST_SUITE_P(Glx, RefusingToMakeCurrent,

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/backend.h"
 #include "platform/forms.h"
 #include "platform/gl_api.h"
 #include "platform/null/call_log.h"

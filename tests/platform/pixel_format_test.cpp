@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/x11/pixel_format.h"
+#include "platform/stand_ins/stand_ins.h"
 #include "tests/support/table_case.h"
 
 #include <vector>
@@ -43,7 +43,7 @@ class ClosestConfig : public testing::TestWithParam<ChoiceCase> {};
 
 TEST_P(ClosestConfig, PicksTheNearestQualifyingConfiguration) {
   const ChoiceCase& c = GetParam();
-  EXPECT_EQ(x11ChooseClosestConfig(c.configs.data(), static_cast<int>(c.configs.size()), MainWindowRequest(), 24), c.chosen);
+  EXPECT_EQ(standInChooseClosestFormat(c.configs.data(), static_cast<int>(c.configs.size()), MainWindowRequest(), 24), c.chosen);
 }
 
 INSTANTIATE_TEST_SUITE_P(

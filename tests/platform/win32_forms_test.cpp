@@ -4,8 +4,8 @@
 // its X server, once at 96 DPI and once at 144.
 #include <gtest/gtest.h>
 
+#include "platform/backend.h"
 #include "platform/forms.h"
-#include "platform/platform_state.h"
 #include "platform/system_api.h"
 
 namespace {

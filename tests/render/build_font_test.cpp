@@ -8,6 +8,7 @@
 
 #include "app/main_window.h"
 #include "platform/gl_api.h"
+#include "platform/stand_ins/stand_ins.h"
 #include "platform/x11/device_context.h"
 #include "platform/x11/font_bitmaps.h"
 #include "platform/x11/native_window.h"
@@ -18,7 +19,7 @@ namespace {
 TEST(BuildFont, BuildsAllGlyphListsFromTheRequestedFont) {
   RecordingGL recorder;
   recorder.SetNextListBase(1000);
-  gl.wglUseFontBitmapsA = wglUseFontBitmapsA;  // the backend's own, as the loader installs it
+  gl.wglUseFontBitmapsA = standInUseFontBitmaps;  // the backend's own, as the loader installs it
   NativeWindow window{};
   TGLForm form;
   form.DC = GetDC(&window);

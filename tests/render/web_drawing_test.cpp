@@ -10,9 +10,10 @@
 #include <utility>
 #include <vector>
 
-#include "platform/glyph_bitmaps.h"
 #include "platform/locale_settings.h"
-#include "platform/font_objects.h"
+#include "platform/stand_ins/glyph_bitmaps.h"
+#include "platform/stand_ins/stand_in_state.h"
+#include "platform/stand_ins/stand_ins.h"
 #include "platform/web/font_bitmaps.h"
 #include "render/gl_context.h"
 #include "render/text_overlay.h"
@@ -189,7 +190,7 @@ TEST_F(OverlayOnTheSubset, TheGlyphListsAreOnePerCodeFromTheFontTheCanvasDraws) 
   }
   // No page, so no text from the canvas: the built-in font, and the page says which glyphs.
   EXPECT_EQ(std::string(webGlyphListing()), GlyphListing(font_));
-  EXPECT_TRUE(platformState.web.builtinFontAnnounced);
+  EXPECT_TRUE(standIns.builtinFontAnnounced);
   // The request as the overlay makes it, still selected after DeleteObject.
   const LogicalFont* font = context_.Dc()->font;
   ASSERT_NE(font, nullptr);

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/x11/font_bitmaps.h"
+#include "platform/stand_ins/glyph_bitmaps.h"
 #include "tests/support/x_tools.h"
 
 struct FontRequest {

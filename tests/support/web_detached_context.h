@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/backend.h"
 #include "platform/gl_api.h"
 #include "platform/gl_loader.h"
-#include "platform/platform_state.h"
 #include "platform/web/device_context.h"
 #include "platform/web/wgl_context.h"
 

@@ -7,13 +7,15 @@
 #include <cerrno>
 #include <string>
 
+#include "platform/backend.h"
 #include "platform/gl_api.h"
 #include "platform/gl_loader.h"
 #include "platform/os_error.h"
 #include "platform/platform_state.h"
+#include "platform/stand_ins/stand_in_state.h"
+#include "platform/stand_ins/stand_ins.h"
 #include "platform/web/device_context.h"
 #include "platform/web/font_bitmaps.h"
-#include "platform/font_objects.h"
 #include "platform/web/wgl_context.h"
 #include "render/gl_context.h"
 #include "tests/support/web_detached_context.h"
@@ -81,9 +83,9 @@ TEST_F(PageWithoutCanvas, ContextCreationFailsSayingWhy) {
   for (const RefusedContext& example : cases) {
     SCOPED_TRACE(example.name);
     SetLastError(0);
-    EXPECT_EQ(wglCreateLayerContext(example.dc, example.layer), nullptr);
+    EXPECT_EQ(platformCreateContext(example.dc, example.layer), nullptr);
     EXPECT_EQ(GetLastError(), example.code);
-    EXPECT_EQ(platformState.web.lastErrorText, example.text);
+    EXPECT_EQ(standInErrorText(), example.text);
   }
 }
 
@@ -102,20 +104,20 @@ TEST_F(PageWithoutCanvas, TheProgramsContextFailureIsTheErrorBoxText) {
 
 TEST_F(PageWithoutCanvas, MakingCurrentChecksTheContextAndItsCanvas) {
   RenderingContext detached{{}, {}, "#elsewhere", 0};
-  EXPECT_TRUE(wglMakeCurrent(nullptr, nullptr)) << "nothing current: nothing to release";
-  EXPECT_FALSE(wglMakeCurrent(&dc_, nullptr));
+  EXPECT_TRUE(platformMakeContextCurrent(nullptr, nullptr)) << "nothing current: nothing to release";
+  EXPECT_FALSE(platformMakeContextCurrent(&dc_, nullptr));
   EXPECT_EQ(GetLastError(), uint32_t(EINVAL));
-  EXPECT_FALSE(wglMakeCurrent(&dc_, &detached));
-  EXPECT_EQ(platformState.web.lastErrorText,
+  EXPECT_FALSE(platformMakeContextCurrent(&dc_, &detached));
+  EXPECT_EQ(standInErrorText(),
             "The rendering context draws on the canvas \"#elsewhere\", not on \"#quendrel\".");
   EXPECT_EQ(webCurrentGLState(), nullptr);
 
   detached.canvas = dc_.canvas;
-  EXPECT_TRUE(wglMakeCurrent(&dc_, &detached));
+  EXPECT_TRUE(platformMakeContextCurrent(&dc_, &detached));
   EXPECT_EQ(webCurrentGLState(), &detached.gl);
-  EXPECT_TRUE(wglMakeCurrent(nullptr, nullptr));
+  EXPECT_TRUE(platformMakeContextCurrent(nullptr, nullptr));
   EXPECT_EQ(webCurrentGLState(), nullptr);
-  EXPECT_FALSE(wglDeleteContext(nullptr));
+  EXPECT_FALSE(platformDeleteContext(nullptr));
 }
 
 HFONT OverlayFont(int height) {
@@ -134,10 +136,11 @@ TEST_F(PageWithoutCanvas, AFontLivesWhileSelectedEvenAfterDeleteObject) {
   EXPECT_EQ(SelectObject(&dc_, first), nullptr) << "a dead handle selects nothing";
   EXPECT_EQ(dc_.font, second);
   EXPECT_EQ(SelectObject(nullptr, second), nullptr);
-  platformDeselectFont(&dc_);
+  standInDeselectFont(&dc_);
   EXPECT_EQ(dc_.font, nullptr);
   EXPECT_TRUE(DeleteObject(second));
-  EXPECT_TRUE(platformState.fonts.empty());
+  EXPECT_FALSE(standInIsLiveFont(second));
+  EXPECT_TRUE(standIns.fonts.empty());
 }
 
 TEST_F(PageWithoutCanvas, WithNoTextEngineTheGlyphsAreTheBuiltInFonts) {
@@ -156,16 +159,16 @@ TEST_F(PageWithoutCanvas, WithNoTextEngineTheGlyphsAreTheBuiltInFonts) {
 TEST(GlyphListsInThePage, AreBuiltOnlyForAFontWithAHeightAndCodesInEightBits) {
   DetachedContext context;
   const HDC dc = context.Dc();
-  EXPECT_FALSE(wglUseFontBitmapsA(dc, 0, 256, 1)) << "no font selected";
+  EXPECT_FALSE(standInUseFontBitmaps(dc, 0, 256, 1)) << "no font selected";
   SelectObject(dc, OverlayFont(0));
-  EXPECT_FALSE(wglUseFontBitmapsA(dc, 0, 256, 1)) << "no height";
+  EXPECT_FALSE(standInUseFontBitmaps(dc, 0, 256, 1)) << "no height";
   SelectObject(dc, OverlayFont(12));
-  EXPECT_FALSE(wglUseFontBitmapsA(dc, 200, 57, 1)) << "past code 255";
-  EXPECT_FALSE(wglUseFontBitmapsA(nullptr, 0, 1, 1));
+  EXPECT_FALSE(standInUseFontBitmaps(dc, 200, 57, 1)) << "past code 255";
+  EXPECT_FALSE(standInUseFontBitmaps(nullptr, 0, 1, 1));
   EXPECT_TRUE(context.State().lists.empty());
   EXPECT_STREQ(webGlyphListing(), "");
 
-  EXPECT_TRUE(wglUseFontBitmapsA(dc, 'A', 3, 100));
+  EXPECT_TRUE(standInUseFontBitmaps(dc, 'A', 3, 100));
   EXPECT_EQ(context.State().lists.size(), 3u);
   EXPECT_EQ(context.State().lists.count(102), 1u);
   EXPECT_EQ(std::string(webGlyphListing()), GlyphListing(BuiltinGlyphBitmaps('A', 3, "")));

@@ -1,15 +1,17 @@
-#include "platform/font_objects.h"
-
+// The font objects, once for the backends that stand in for Windows: the live fonts and their
+// selection into device contexts, which the backend keeps (platformSelectedFont).
 #include <algorithm>
 #include <vector>
 
-#include "platform/platform_state.h"
+#include "platform/backend.h"
+#include "platform/stand_ins/stand_in_state.h"
+#include "platform/stand_ins/stand_ins.h"
 
 namespace {
 
 // The font a handle names, or null when it names no live font.
-HFONT LiveFont(HGDIOBJ object) {
-  const std::vector<LogicalFont*>& fonts = platformState.fonts;
+HFONT LiveFont(const void* object) {
+  const std::vector<LogicalFont*>& fonts = standIns.fonts;
   const auto found = object != nullptr ? std::find(fonts.begin(), fonts.end(), object) : fonts.end();
   return found != fonts.end() ? *found : nullptr;
 }
@@ -25,14 +27,12 @@ HFONT Unselect(HFONT font) {
 
 }  // namespace
 
-HFONT CreateFontA(int height, int, int, int, int weight, DWORD italic, DWORD, DWORD, DWORD, DWORD, DWORD, DWORD,
-                  DWORD, LPCSTR faceName) {
-  platformState.fonts.push_back(
-      new LogicalFont{height, weight, italic != 0, faceName != nullptr ? faceName : "", 0, false});
-  return platformState.fonts.back();
+HFONT standInCreateFont(int32_t height, int32_t weight, bool italic, const char* faceName) {
+  standIns.fonts.push_back(new LogicalFont{height, weight, italic, faceName != nullptr ? faceName : "", 0, false});
+  return standIns.fonts.back();
 }
 
-HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
+HGDIOBJ standInSelectObject(HDC dc, HGDIOBJ object) {
   const HFONT font = LiveFont(object);
   LogicalFont** selected = platformSelectedFont(dc);
   if (selected == nullptr || font == nullptr) return nullptr;
@@ -42,17 +42,17 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
   return Unselect(previous);
 }
 
-void platformDeselectFont(HDC dc) {
+void standInDeselectFont(HDC dc) {
   if (LogicalFont** selected = platformSelectedFont(dc)) {
     Unselect(*selected);
     *selected = nullptr;
   }
 }
 
-BOOL DeleteObject(HGDIOBJ object) {
+BOOL standInDeleteObject(HGDIOBJ object) {
   const HFONT font = LiveFont(object);
   if (font == nullptr) return false;
-  std::vector<LogicalFont*>& fonts = platformState.fonts;
+  std::vector<LogicalFont*>& fonts = standIns.fonts;
   fonts.erase(std::find(fonts.begin(), fonts.end(), font));
   if (font->selections > 0)
     font->deleted = true;
@@ -61,7 +61,4 @@ BOOL DeleteObject(HGDIOBJ object) {
   return true;
 }
 
-void platformFreeFonts() {
-  for (LogicalFont* font : platformState.fonts) delete font;
-  platformState.fonts.clear();
-}
+bool standInIsLiveFont(const void* object) { return LiveFont(object) != nullptr; }

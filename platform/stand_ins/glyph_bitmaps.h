@@ -18,7 +18,7 @@ struct GlyphBitmaps {
   std::vector<GlyphBitmap> glyphs;  // for the codes first .. first + count - 1
   // The built-in font's glyphs: the text engine found no face, or, on a backend that reads
   // font files, could not read the file of the face it found, named here.
-  bool builtin;
+  bool builtin = false;
   std::string unreadableFile;
 };
 

@@ -1,4 +1,4 @@
-#include "platform/builtin_font.h"
+#include "platform/stand_ins/builtin_font.h"
 
 namespace {
 

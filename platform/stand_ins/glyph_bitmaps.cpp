@@ -1,10 +1,10 @@
-#include "platform/glyph_bitmaps.h"
+#include "platform/stand_ins/glyph_bitmaps.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 
-#include "platform/builtin_font.h"
+#include "platform/stand_ins/builtin_font.h"
 #include "platform/gl_api.h"
 
 namespace {
