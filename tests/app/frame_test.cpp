@@ -9,13 +9,13 @@
 #include <algorithm>
 #include <fstream>
 #include <optional>
-#include <regex>
 #include <thread>
 
 #include "platform/system_api.h"
 #include "tests/support/bitmap_text.h"
 #include "tests/support/generated_locales.h"
 #include "tests/support/program.h"
+#include "tests/support/readout.h"
 #include "tests/support/table_case.h"
 #include "tests/support/x_fixture.h"
 #include "tests/support/x_tools.h"
@@ -26,9 +26,6 @@ using namespace std::chrono_literals;
 using testing::HasSubstr;
 using testing::Not;
 
-// The timer lets a frame through at most every 15 ms, so an interval of E >= 500 ms holds at
-// most E / 15 + 1 frames: no readout can honestly exceed 1000/15 + 1000/500 fps.
-constexpr double kCap = 1000.0 / 15.0 + 1000.0 / 500.0;
 constexpr auto kPatience = 60s;
 constexpr int kReadoutRows = 24;
 constexpr int kReadoutColumns = 160;
@@ -38,28 +35,6 @@ constexpr int kReadoutColumns = 160;
 const FontRequest kReadoutFont{12, FW_MEDIUM, "MS Sans Serif"};
 constexpr double kReadoutX = 5.0 / 640;
 constexpr double kReadoutY = 15.0 / 480;
-// Every character a readout can hold: a number in either notation, the infinities, NaN, the unit.
-constexpr const char* kReadoutCharacters = "0123456789.,-+EINFAfps ";
-
-struct Reading {
-  std::string text;
-  std::optional<double> rate;  // set when the text is a number followed by " fps"
-  char separator = 0;          // the decimal separator shown, 0 for a whole number
-};
-
-Reading Parse(const std::string& text) {
-  Reading reading;
-  reading.text = text;
-  std::smatch match;
-  if (!std::regex_match(text, match, std::regex("([0-9]+)(?:([.,])([0-9]+))? fps"))) return reading;
-  std::string number = match[1].str();
-  if (match[2].matched) {
-    reading.separator = match[2].str()[0];
-    number.append(".").append(match[3].str());
-  }
-  reading.rate = std::stod(number);
-  return reading;
-}
 
 class RunningDemo : public OnPrivateXServer {
  protected:
@@ -140,7 +115,7 @@ class RunningDemo : public OnPrivateXServer {
   static void ExpectHonestRate(const Reading& reading) {
     ASSERT_TRUE(reading.rate.has_value()) << "not a rate: \"" << reading.text << "\"";
     EXPECT_GT(*reading.rate, 0) << reading.text;
-    EXPECT_LE(*reading.rate, kCap) << reading.text;
+    EXPECT_LE(*reading.rate, kHonestRateCap) << reading.text;
   }
 
   bool Stopped() {
@@ -201,7 +176,7 @@ TEST_P(Readout, IsARateAboveZeroAndNeverAboveTheTimersCap) {
   }
   int withFraction = 0;
   for (const Image& picture : pictures) {
-    const Reading reading = Parse(ReadReadout(picture));
+    const Reading reading = ParseReadout(ReadReadout(picture));
     ExpectHonestRate(reading);
     if (reading.separator != 0) {
       EXPECT_EQ(reading.separator, GetParam().separator) << reading.text;
@@ -235,7 +210,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(RunningDemo, ReadoutComesBackAfterTheProcessIsStoppedAndContinued) {
   Start();
   ASSERT_TRUE(WaitForRest());
-  ExpectHonestRate(Parse(ReadReadout(ReadoutPicture("before"))));
+  ExpectHonestRate(ParseReadout(ReadReadout(ReadoutPicture("before"))));
 
   kill(program_->Pid(), SIGSTOP);
   ASSERT_TRUE(PollUntil(kPatience, [&] { return Stopped(); }));
@@ -248,7 +223,7 @@ TEST_F(RunningDemo, ReadoutComesBackAfterTheProcessIsStoppedAndContinued) {
     after = ReadoutPicture("after");
     return !after.pixels.empty() && Readout(after).pixels != held.pixels;
   })) << "the readout never changed after the hold-up";
-  ExpectHonestRate(Parse(ReadReadout(after)));
+  ExpectHonestRate(ParseReadout(ReadReadout(after)));
   EXPECT_FALSE(program_->WaitForExit(0ms).has_value()) << program_->StandardError();
 }
 

@@ -167,10 +167,10 @@ TEST_F(WineWindow, ShowsTheFrameRateInTheReadout) {
   EXPECT_EQ(program_->WaitForExit(kPatience), 0) << program_->StandardError();
 }
 
-// The window framework on Windows in the process, where a test needs a window system: its own
-// tests, built for Windows, run here on the test's display.
-TEST_F(WineWindow, FrameworkTestsPassInTheProcess) {
-  const CommandResult run = RunToEnd("win32_forms_test.exe");
+// The window framework's conformance suite on the Win32 backend, in a process built for Windows
+// that needs a window system: it runs here on the test's display.
+TEST_F(WineWindow, FrameworkConformsInTheProcess) {
+  const CommandResult run = RunToEnd("conformance_test.exe");
   EXPECT_EQ(run.status, 0) << run.output;
   EXPECT_THAT(run.output, testing::HasSubstr("[  PASSED  ]")) << run.output;
 }
@@ -345,8 +345,8 @@ TEST_F(AtHighDpi, DrawsTheReadoutInAFontScaledByTheDpi) {
   EXPECT_EQ(program_->WaitForExit(kPatience), 0) << program_->StandardError();
 }
 
-TEST_F(AtHighDpi, FrameworkTestsPassInTheProcess) {
-  const CommandResult run = RunToEnd("win32_forms_test.exe");
+TEST_F(AtHighDpi, FrameworkConformsInTheProcess) {
+  const CommandResult run = RunToEnd("conformance_test.exe");
   EXPECT_EQ(run.status, 0) << run.output;
   EXPECT_THAT(run.output, testing::HasSubstr("[  PASSED  ]")) << run.output;
 }

@@ -201,6 +201,17 @@ TEST(FormsStart, AFailedStartIsShownInTheBoxAndEndsTheProgram) {
 }
 #endif
 
+// Sizes stated at 96 DPI, at another: to the nearest pixel, halves away from zero.
+TEST(FormsDpi, ScalesStatedSizesToTheNearestPixel) {
+  struct Case {
+    int32_t pixels, dpi, scaled;
+  };
+  for (const Case& c : {Case{648, 96, 648}, Case{648, 144, 972}, Case{514, 144, 771}, Case{212, 144, 318},
+                        Case{151, 144, 227}, Case{12, 144, 18}, Case{151, 120, 189}, Case{12, 72, 9},
+                        Case{-151, 144, -227}})
+    EXPECT_EQ(ScaledToDpi(c.pixels, c.dpi), c.scaled) << c.pixels << " pixels at " << c.dpi << " DPI";
+}
+
 // The client size is the window's once it exists, the stored size before.
 TEST(FormsWithoutWindow, ClientSizeAndDpi) {
   nullReset();

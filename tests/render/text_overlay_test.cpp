@@ -9,6 +9,7 @@
 #include "platform/gl_api.h"
 #include "platform/locale_settings.h"
 #include "platform/null/call_log.h"
+#include "tests/render/drawing_cases.h"
 #include "tests/support/recording_gl.h"
 
 namespace {
@@ -107,27 +108,16 @@ TEST_F(TextOverlay, RenderTextDrawsTheReadoutInTheOverlaySpace) {
                                       CallListsOf("62.5 fps"), "glPopAttrib", "glEnable(0xB71)", "glEnable(0xDE1)"}));
 }
 
-struct ReadoutCase {
-  float fps;
-  char separator;
-  const char* readout;
-};
+class Readout : public TextOverlay, public testing::WithParamInterface<ReadoutCase> {};
 
-TEST_F(TextOverlay, RenderTextWritesTheRateWithTheSystemsSeparator) {
-  const ReadoutCase cases[] = {
-      {0.0f, '.', "0 fps"},
-      {62.5f, ',', "62,5 fps"},
-      {66.66666412353515625f, '.', "66.6666641235352 fps"},
-  };
-  for (const ReadoutCase& example : cases) {
-    SCOPED_TRACE(example.readout);
-    form_.FPS = example.fps;
-    DecimalSeparator = example.separator;
-    recorder_.Clear();
-    form_.RenderText();
-    EXPECT_EQ(CallLogOf({"glCallLists"}), std::vector<std::string>{CallListsOf(example.readout)});
-  }
+TEST_P(Readout, RenderTextWritesTheRateWithTheSystemsSeparator) {
+  form_.FPS = GetParam().fps;
+  DecimalSeparator = GetParam().separator;
+  form_.RenderText();
+  EXPECT_EQ(CallLogOf({"glCallLists"}), std::vector<std::string>{CallListsOf(GetParam().readout)});
 }
+
+INSTANTIATE_TEST_SUITE_P(Rates, Readout, testing::ValuesIn(kReadouts), CaseName);
 
 TEST_F(TextOverlay, RenderTextLeavesTheOverlayProjectionAndTheStateOfAScenePass) {
   // What the scene pass leaves behind: a perspective projection and a placed camera.

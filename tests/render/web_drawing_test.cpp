@@ -19,6 +19,7 @@
 #include "render/text_overlay.h"
 #include "render/wireframe_view.h"
 #include "tests/fakes/recording_physics.h"
+#include "tests/render/drawing_cases.h"
 #include "tests/support/web_detached_context.h"
 
 namespace {
@@ -82,28 +83,19 @@ std::multiset<Pixel> TextPixels(const GlyphBitmaps& font, const std::string& tex
   return pixels;
 }
 
-TEST_F(DrawingOnTheSubset, APolygonOutlineGivesEveryEdgeClosingEdgeFirst) {
-  const struct {
-    const char* name;
-    std::vector<PhysicsReal> face;
-    std::vector<std::vector<float>> vertices;
-  } cases[] = {
-      {"a, b, c, d: d a, a b, b c, c d", {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0},
-       {{0, 1, 0, 1}, {0, 0, 0, 1}, {0, 0, 0, 1}, {1, 0, 0, 1}, {1, 0, 0, 1}, {1, 1, 0, 1}, {1, 1, 0, 1},
-        {0, 1, 0, 1}}},
-      {"no vertices", {}, {}},
-      {"one vertex: a line of no length", {1, 2, 3}, {{1, 2, 3, 1}, {1, 2, 3, 1}}},
-      {"two vertices: the edge twice", {1, 2, 3, 4, 5, 6}, {{4, 5, 6, 1}, {1, 2, 3, 1}, {1, 2, 3, 1}, {4, 5, 6, 1}}},
-  };
-  for (const auto& example : cases) {
-    SCOPED_TRACE(example.name);
-    State().batch = {};
-    gl.glBegin(GL_LINES);
-    DrawPolygonOutline(nullptr, int32_t(example.face.size() / 3), example.face.data());
-    gl.glEnd();
-    EXPECT_EQ(LineVertices(), example.vertices);
-  }
+class OutlineOnTheSubset : public DrawingOnTheSubset, public testing::WithParamInterface<OutlineCase> {};
+
+// The line vertices in clip coordinates, which are the vertices themselves under the identity.
+TEST_P(OutlineOnTheSubset, GivesEveryEdgeClosingEdgeFirst) {
+  std::vector<std::vector<float>> expected;
+  for (const auto& [x, y, z] : GetParam().vertices) expected.push_back({float(x), float(y), float(z), 1});
+  gl.glBegin(GL_LINES);
+  DrawPolygonOutline(nullptr, int32_t(GetParam().face.size() / 3), GetParam().face.data());
+  gl.glEnd();
+  EXPECT_EQ(LineVertices(), expected);
 }
+
+INSTANTIATE_TEST_SUITE_P(Faces, OutlineOnTheSubset, testing::ValuesIn(kOutlines), CaseName);
 
 TEST_F(DrawingOnTheSubset, AnEmptyWorldClearsAndDrawsNoLine) {
   DrawSceneView(kWorld, 640, 480);
@@ -151,23 +143,22 @@ TEST_F(DrawingOnTheSubset, TheSceneViewSetsTheDemosProjectionAndCameraAndDrawsAl
   EXPECT_EQ(State().matrixMode, GL_MODELVIEW);
 }
 
-TEST_F(DrawingOnTheSubset, TheProjectionAndTheViewportFollowTheClientSizeOfEachPass) {
-  const struct {
-    int32_t width, height;
-    double xScale;  // cot(30 degrees) / aspect
-  } cases[] = {{640, 480, kCotangent30 * 0.75}, {800, 200, kCotangent30 / 4}, {646, 0, 0}, {1, 3, kCotangent30 * 3}};
-  for (const auto& example : cases) {
-    SCOPED_TRACE(example.width);
-    State().batch = {};
-    DrawSceneView(kWorld, example.width, example.height);
-    EXPECT_EQ(State().viewport.width, example.width);
-    EXPECT_EQ(State().viewport.height, example.height);
-    EXPECT_DOUBLE_EQ(State().projection[0], example.xScale);
-  }
-  // No client area at all: an aspect of NaN, passed on without failing.
-  DrawSceneView(kWorld, 0, 0);
-  EXPECT_TRUE(std::isnan(State().projection[0]));
+class ProjectionOnTheSubset : public DrawingOnTheSubset, public testing::WithParamInterface<ProjectionCase> {};
+
+TEST_P(ProjectionOnTheSubset, TheProjectionAndTheViewportFollowTheClientSizeOfEachPass) {
+  const ProjectionCase& c = GetParam();
+  DrawSceneView(kWorld, c.width, c.height);
+  EXPECT_EQ(State().viewport.width, c.width);
+  EXPECT_EQ(State().viewport.height, c.height);
+  // cot(30 degrees) / aspect: 0 for an infinite aspect, NaN for none, passed on without failing.
+  const double xScale = kCotangent30 / c.aspect;
+  if (std::isnan(xScale))
+    EXPECT_TRUE(std::isnan(State().projection[0]));
+  else
+    EXPECT_DOUBLE_EQ(State().projection[0], xScale);
 }
+
+INSTANTIATE_TEST_SUITE_P(ClientSizes, ProjectionOnTheSubset, testing::ValuesIn(kProjections), CaseName);
 
 class OverlayOnTheSubset : public DrawingOnTheSubset {
  protected:
@@ -221,25 +212,20 @@ TEST_F(OverlayOnTheSubset, PrintTextDrawsOneGlyphPerByteAndRestoresTheListBase) 
   EXPECT_TRUE(State().attributeStack.empty());
 }
 
-TEST_F(OverlayOnTheSubset, TheReadoutIsDrawnAtItsPlaceInTheOverlaySpaceWithoutDepthTest) {
-  const struct {
-    float fps;
-    char separator;
-    const char* readout;
-  } cases[] = {{0.0f, '.', "0 fps"}, {62.5f, '.', "62.5 fps"}, {62.5f, ',', "62,5 fps"},
-               {66.66666412353515625f, '.', "66.6666641235352 fps"}};
-  for (const auto& example : cases) {
-    SCOPED_TRACE(example.readout);
-    DrawSceneView(kWorld, 640, 480);
-    State().batch = {};
-    DecimalSeparator = example.separator;
-    DrawFrameRate(fontBase_, example.fps);
-    // The baseline starts 5 right of the left edge and 15 below the top: row 465 from the bottom.
-    EXPECT_EQ(LitPixels(), TextPixels(font_, example.readout, 5, 465));
-    EXPECT_THAT(DrawKinds(), ElementsAre(WebDraw::kPixels));
-    EXPECT_FALSE(State().batch.draws[0].depthTest);
-  }
+class ReadoutOnTheSubset : public OverlayOnTheSubset, public testing::WithParamInterface<ReadoutCase> {};
+
+TEST_P(ReadoutOnTheSubset, IsDrawnAtItsPlaceInTheOverlaySpaceWithoutDepthTest) {
+  DrawSceneView(kWorld, 640, 480);
+  State().batch = {};
+  DecimalSeparator = GetParam().separator;
+  DrawFrameRate(fontBase_, GetParam().fps);
+  // The baseline starts 5 right of the left edge and 15 below the top: row 465 from the bottom.
+  EXPECT_EQ(LitPixels(), TextPixels(font_, GetParam().readout, 5, 465));
+  EXPECT_THAT(DrawKinds(), ElementsAre(WebDraw::kPixels));
+  EXPECT_FALSE(State().batch.draws[0].depthTest);
 }
+
+INSTANTIATE_TEST_SUITE_P(Rates, ReadoutOnTheSubset, testing::ValuesIn(kReadouts), CaseName);
 
 TEST_F(OverlayOnTheSubset, TheReadoutKeepsItsPlaceRelativeToAResizedWindow) {
   // 1280 by 960: the overlay space stretches, so the baseline starts at (10, 930).

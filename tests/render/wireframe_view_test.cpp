@@ -8,6 +8,7 @@
 
 #include "platform/null/call_log.h"
 #include "tests/fakes/recording_physics.h"
+#include "tests/render/drawing_cases.h"
 #include "tests/support/recording_gl.h"
 
 namespace {
@@ -23,23 +24,16 @@ std::vector<std::string> Outline(std::vector<PhysicsReal> face) {
   return recorder.Calls();
 }
 
-TEST(PolygonOutline, EmitsEveryEdgeClosingEdgeFirst) {
-  // a, b, c, d: d a, a b, b c, c d.
-  EXPECT_THAT(Outline({0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0}),
-              ElementsAre("glVertex3d(0,1,0)", "glVertex3d(0,0,0)", "glVertex3d(0,0,0)", "glVertex3d(1,0,0)",
-                          "glVertex3d(1,0,0)", "glVertex3d(1,1,0)", "glVertex3d(1,1,0)", "glVertex3d(0,1,0)"));
+class PolygonOutline : public testing::TestWithParam<OutlineCase> {};
+
+TEST_P(PolygonOutline, EmitsEveryEdgeClosingEdgeFirst) {
+  std::vector<std::string> expected;
+  for (const auto& [x, y, z] : GetParam().vertices)
+    expected.push_back("glVertex3d(" + ShortestReal(x) + "," + ShortestReal(y) + "," + ShortestReal(z) + ")");
+  EXPECT_THAT(Outline(GetParam().face), ElementsAreArray(expected));
 }
 
-TEST(PolygonOutline, DegenerateFaces) {
-  EXPECT_THAT(Outline({}), ElementsAre());
-  EXPECT_THAT(Outline({1, 2, 3}), ElementsAre("glVertex3d(1,2,3)", "glVertex3d(1,2,3)"));
-  EXPECT_THAT(Outline({1, 2, 3, 4, 5, 6}), ElementsAre("glVertex3d(4,5,6)", "glVertex3d(1,2,3)",
-                                                       "glVertex3d(1,2,3)", "glVertex3d(4,5,6)"));
-}
-
-TEST(PolygonOutline, PassesVerticesOnUnchanged) {
-  EXPECT_THAT(Outline({0.1, -1e-300, 21.8}), ElementsAre("glVertex3d(0.1,-1e-300,21.8)", "glVertex3d(0.1,-1e-300,21.8)"));
-}
+INSTANTIATE_TEST_SUITE_P(Faces, PolygonOutline, testing::ValuesIn(kOutlines), CaseName);
 
 const std::vector<std::string> kViewStart640x480 = {
     "glMatrixMode(0x1701)", "glLoadIdentity", "glViewport(0,0,640,480)", "gluPerspective(60,1.3333333333333333,1,256)",
@@ -70,27 +64,20 @@ TEST(SceneView, AllBodiesGoIntoOneLinePrimitive) {
                           "NewtonBodyForEachPolygonDo(body2)", "glVertex3d(5,5,5)", "glVertex3d(5,5,5)", "glEnd"));
 }
 
-TEST(SceneView, ProjectionFollowsTheClientSizeOfEachPass) {
+class Projection : public testing::TestWithParam<ProjectionCase> {};
+
+TEST_P(Projection, FollowsTheClientSizeOfEachPass) {
   fake_physics::Reset();
-  struct Case {
-    int32_t width, height;
-    const char* viewport;
-    const char* perspective;
-  };
-  // A zero height passes infinity on, or NaN when the width is zero too, without failing.
-  const Case cases[] = {{640, 480, "glViewport(0,0,640,480)", "gluPerspective(60,1.3333333333333333,1,256)"},
-                        {800, 200, "glViewport(0,0,800,200)", "gluPerspective(60,4,1,256)"},
-                        {646, 0, "glViewport(0,0,646,0)", "gluPerspective(60,inf,1,256)"},
-                        {0, 0, "glViewport(0,0,0,0)", "gluPerspective(60,nan,1,256)"},
-                        {1, 3, "glViewport(0,0,1,3)", "gluPerspective(60,0.3333333333333333,1,256)"}};
+  const ProjectionCase& c = GetParam();
   RecordingGL recorder;
-  for (const Case& c : cases) {
-    recorder.Clear();
-    DrawSceneView(kWorld, c.width, c.height);
-    const std::vector<std::string> fromViewport = CallLogFrom(c.viewport);
-    ASSERT_GE(fromViewport.size(), 2u) << "no " << c.viewport;
-    EXPECT_EQ(fromViewport[1], c.perspective) << "the projection fitted to the viewport follows it";
-  }
+  DrawSceneView(kWorld, c.width, c.height);
+  const std::string viewport = "glViewport(0,0," + std::to_string(c.width) + "," + std::to_string(c.height) + ")";
+  const std::vector<std::string> fromViewport = CallLogFrom(viewport);
+  ASSERT_GE(fromViewport.size(), 2u) << "no " << viewport;
+  EXPECT_EQ(fromViewport[1], "gluPerspective(60," + ShortestReal(c.aspect) + ",1,256)")
+      << "the projection fitted to the viewport follows it";
 }
+
+INSTANTIATE_TEST_SUITE_P(ClientSizes, Projection, testing::ValuesIn(kProjections), CaseName);
 
 }  // namespace

@@ -8,12 +8,12 @@
 #include <chrono>
 #include <filesystem>
 #include <optional>
-#include <regex>
 #include <string>
 #include <thread>
 
 #include "tests/support/bitmap_text.h"
 #include "tests/support/browser_page.h"
+#include "tests/support/readout.h"
 #include "tests/support/screenshots.h"
 
 namespace {
@@ -30,11 +30,6 @@ constexpr uint32_t kWhite = 0xFFFFFF, kBlack = 0x000000;
 constexpr int kVerticesPerBox = 48;
 // The readout's rows at the top of the canvas, and the width its text stays within.
 constexpr int kReadoutRows = 24, kReadoutColumns = 160;
-// Every character a readout can hold: a number in either notation, the infinities, NaN, the unit.
-constexpr const char* kReadoutCharacters = "0123456789.,-+EINFAfps ";
-// The timer lets a frame through at most every 15 ms, so an interval of E >= 500 ms holds at
-// most E / 15 + 1 frames: no readout can honestly exceed 1000/15 + 1000/500 fps.
-constexpr double kCap = 1000.0 / 15.0 + 1000.0 / 500.0;
 constexpr const char* kEnded = "Quendrel has ended. Reload the page to start it again.";
 
 class DemoPage : public testing::Test {
@@ -71,24 +66,6 @@ int CountOtherThanWhiteAndBlack(const Image& image, int& white) {
   return other;
 }
 
-struct Reading {
-  std::string text;
-  std::optional<double> rate;  // set when the text is a number followed by " fps"
-  char separator = 0;          // the decimal separator shown, 0 for a whole number
-};
-
-Reading Parse(const std::string& text) {
-  Reading reading{text, std::nullopt, 0};
-  std::smatch match;
-  if (!std::regex_match(text, match, std::regex("([0-9]+)(?:([.,])([0-9]+))? fps"))) return reading;
-  std::string number = match[1].str();
-  if (match[2].matched) {
-    reading.separator = match[2].str()[0];
-    number.append(".").append(match[3].str());
-  }
-  reading.rate = std::stod(number);
-  return reading;
-}
 
 TEST_F(DemoPage, TheWindowIsACanvasOf640By480CssPixelsInAPageCalledQuendrelSharpAtThePixelRatio) {
   const struct {
@@ -174,14 +151,14 @@ TEST_F(DemoPage, TheReadoutReadsExactlyWithThePagesGlyphsAndShowsARateAboveZeroW
       const TextReading read =
           ReadBitmapText(shot, *glyphs, kReadoutCharacters, 5, 480 - 15, {0, 0, kReadoutColumns, kReadoutRows});
       readingError = read.error;
-      reading = Parse(read.text);
+      reading = ParseReadout(read.text);
       if (read.error.empty() && reading.rate && *reading.rate > 0 && reading.separator != 0) break;
       std::this_thread::sleep_for(250ms);
     }
     EXPECT_EQ(readingError, "");
     ASSERT_TRUE(reading.rate.has_value()) << "not a rate: \"" << reading.text << "\"";
     EXPECT_GT(*reading.rate, 0) << reading.text;
-    EXPECT_LE(*reading.rate, kCap) << reading.text;
+    EXPECT_LE(*reading.rate, kHonestRateCap) << reading.text;
     EXPECT_EQ(reading.separator, example.separator) << reading.text;
     EXPECT_THAT(page_->Errors(), IsEmpty());
   }
