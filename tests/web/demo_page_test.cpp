@@ -248,6 +248,14 @@ TEST_F(DemoPage, WithoutWebGLTheErrorBoxComesFirstThenAfterOkTheEmptyCanvasThenE
   ASSERT_TRUE(page_->PollUntil("window.quendrelPage.state === 'running' && window.quendrelPage.frames > 2", kPatience))
       << State();
   EXPECT_EQ(page_->EvaluateString("getComputedStyle(document.querySelector('#quendrel')).visibility"), "visible");
+  // Under the empty canvas, a line says why it stays empty and how to end it.
+  ASSERT_TRUE(page_->PollUntil(InView("#no-webgl"), kPatience));
+  EXPECT_EQ(page_->EvaluateString("document.querySelector('#no-webgl').textContent"),
+            "WebGL is not available in this browser, so Quendrel has nothing to draw with. Press Esc, or close the "
+            "tab, to end it.");
+  EXPECT_EQ(page_->EvaluateString("document.querySelector('#no-webgl').parentElement.getAttribute('role')"), "status");
+  EXPECT_GT(Number("document.querySelector('#no-webgl').getBoundingClientRect().top"),
+            Number("document.querySelector('#quendrel').getBoundingClientRect().bottom") - 1);
   const Image shot = Canvas("empty");
   ASSERT_EQ(shot.width, 640) << page_->Error();
   int white = 0;
