@@ -112,8 +112,13 @@ export async function openPage(browser, url, { width = 800, height = 600, device
   const messages = [];
   page.on("console", (message) => messages.push({ type: message.type(), text: message.text() }));
   page.on("pageerror", (error) => messages.push({ type: "pageerror", text: String(error?.message ?? error) }));
-  page.on("requestfailed", (request) =>
-    messages.push({ type: "requestfailed", text: `${request.url()}: ${request.failure()?.errorText}` }));
+  page.on("requestfailed", (request) => {
+    // Chromium reports a response the page read to its end through a stream reader as aborted
+    // now and then, and always under its network throttling: with its answer in, the request
+    // did not fail.
+    if (request.failure()?.errorText === "net::ERR_ABORTED" && request.response()?.ok()) return;
+    messages.push({ type: "requestfailed", text: `${request.url()}: ${request.failure()?.errorText}` });
+  });
   page.on("response", (response) => {
     if (response.status() >= 400) messages.push({ type: "httperror", text: `${response.url()}: ${response.status()}` });
   });

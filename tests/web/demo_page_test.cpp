@@ -447,13 +447,7 @@ TEST_F(DemoPage, OnASlowConnectionALoadingNoteWithProgressShowsUntilTheFirstPict
               HoldsRunsInOrder(std::vector<std::vector<std::string>>{{"loading", "quendrel"}}));
   ASSERT_TRUE(page_->PollUntil("window.quendrelPage?.presented > 0", 3 * kPatience)) << page_->Error();
   EXPECT_EQ(page_->EvaluateString(kShownBesideTheCanvas), "");
-  // Under chromium's network throttling, a response read to its end through a stream reader
-  // (the page counts the module's bytes so) is reported aborted once read; nothing else may be.
-  std::vector<std::string> errors = page_->Errors();
-  std::erase_if(errors, [](const std::string& error) {
-    return error.starts_with("requestfailed: ") && error.ends_with("/quendrel.wasm: net::ERR_ABORTED");
-  });
-  EXPECT_THAT(errors, IsEmpty());
+  EXPECT_THAT(page_->Errors(), IsEmpty());
 }
 
 // The browser takes the WebGL context away and gives it back: meanwhile nothing is drawn and
