@@ -48,6 +48,9 @@ void platformPostQuitMessage();
 // Runs frame, one frame at a time, until it returns false. A desktop loops, blocking in
 // platformWaitMessage; a page calls it once per animation frame and returns at once.
 void platformRunFrames(bool (*frame)());
+// True where the system takes the thread back after every frame (a page): nothing may wait
+// within a frame there.
+bool platformLoopYields();
 
 // An error box with one OK button and the text, modal to owner where the system has modal
 // boxes; returns once it is closed. owner may be null.
@@ -57,6 +60,9 @@ void platformShowMessageBox(HWND owner, const std::string& title, const std::str
 
 // A key press as the character it types: OnKeyPress runs, guarded.
 void formsKeyCharacter(TForm* form, char key);
+// The window's DPI changed, and platformWindowDpi gives the new one: OnDpiChanged runs,
+// guarded. A window moved to a screen of another scaling takes its new size first.
+void formsDpiChanged(TForm* form);
 // The close box, Alt+F4, the system menu's Close: the one close request.
 void formsCloseRequest(TForm* form);
 // The window was destroyed from outside. Nothing is left to draw into: the main form's end

@@ -19,12 +19,13 @@ windows_build_packages=(cmake g++ ninja-build libbullet-dev dpkg-dev g++-mingw-w
 windows_test_packages=(googletest wine wine64 fonts-liberation fonts-wine)
 # The browser build: Emscripten with its prebuilt library cache, the acorn its link step runs
 # under node (cmake/emscripten.cmake points node at Debian's modules), and Bullet's Debian
-# sources as for Windows.
-web_build_packages=(cmake ninja-build libbullet-dev dpkg-dev emscripten node-acorn)
-# Its tests: GoogleTest's sources, node to run them, and the browser the test pages open in
-# (driven by puppeteer-core from npm: ensure_npm_packages), with its languages beside English:
-# without them --lang has no effect, and Intl formats every number in English.
-web_test_packages=(googletest nodejs chromium chromium-l10n)
+# sources as for Windows; the host's compiler and libpng draw the page's icons.
+web_build_packages=(cmake ninja-build libbullet-dev dpkg-dev emscripten node-acorn g++ libpng-dev)
+# Its tests: GoogleTest's sources, node to run them, and the browsers the test pages open in
+# (driven by puppeteer-core from npm: ensure_npm_packages): chromium with its languages beside
+# English (without them --lang has no effect, and Intl formats every number in English), and
+# Firefox ESR, which runs with a window on a private Xvfb.
+web_test_packages=(googletest nodejs chromium chromium-l10n firefox-esr xvfb)
 
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi

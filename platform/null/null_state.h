@@ -33,6 +33,7 @@ struct NullState {
   std::deque<NullMessage> arrivingWhenWaiting;
   NullMessage taken{};
   bool quitPosted = false;
+  bool loopYields = false;
 
   uint32_t lastErrorCode = 0;
   std::string lastErrorText;

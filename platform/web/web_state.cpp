@@ -17,7 +17,7 @@ bool platformStart() {
 void platformStop() {
   WebState& web = platformState.web;
   web.messages.clear();
-  web.taken = WebMessage{nullptr, 0};
+  web.taken = WebMessage{nullptr, WebMessage::Kind::key, 0};
   web.quitPosted = false;
 }
 

@@ -22,3 +22,5 @@ void platformRunFrames(bool (*frame)()) {
   while (frame()) {
   }
 }
+
+bool platformLoopYields() { return false; }

@@ -64,3 +64,5 @@ void platformRunFrames(bool (*frame)()) {
   while (frame()) {
   }
 }
+
+bool platformLoopYields() { return false; }

@@ -71,6 +71,33 @@ TEST_F(MainWindowOnNull, TheFontIsAskedForAtTheWindowsDpi) {
   EXPECT_THAT(CallLogOf({"CreateFontA"}), ElementsAre("CreateFontA(18,0,0,0,500,0,0,0,0,4,0,4,0,MS Sans Serif)=font1"));
 }
 
+// On a screen of another DPI the readout's glyphs are made again at it, into the lists it has:
+// no new names, the font asked for at the new height and deleted once the lists are built.
+TEST_F(MainWindowOnNull, ADpiChangeMakesTheReadoutsGlyphsAgainAtTheNewDpi) {
+  Create();
+  nullPostMessage(nullDpiChanged(GLForm->Handle(), 144));
+  nullPostMessage(nullKey(GLForm->Handle(), 27));
+  ClearCallLog();
+  Run();
+  EXPECT_THAT(CallLogFrom("platformDispatchMessage(dpiChanged(window1,144))"),
+              HoldsInOrder(std::vector<std::string>{
+                  "platformDispatchMessage(dpiChanged(window1,144))",
+                  "CreateFontA(18,0,0,0,500,0,0,0,0,4,0,4,0,MS Sans Serif)=font2", "SelectObject(dc1,font2)",
+                  "wglUseFontBitmapsA(dc1,0,256,1)", "DeleteObject(font2)", "platformTakeMessage=key(window1,27)"}));
+  EXPECT_THAT(CallLogOf({"glGenLists"}), ElementsAre());
+}
+
+// Creation stopped before the glyph lists: a DPI change has nothing to make again.
+TEST_F(MainWindowOnNull, ADpiChangeWithoutGlyphListsDrawsNothing) {
+  nullFailCall("wglCreateLayerContext", 2000);
+  Create();
+  nullPostMessage(nullDpiChanged(GLForm->Handle(), 144));
+  nullPostMessage(nullKey(GLForm->Handle(), 27));
+  ClearCallLog();
+  Run();
+  EXPECT_THAT(CallLogOf({"CreateFontA", "wglUseFontBitmapsA", "platformShowMessageBox"}), ElementsAre());
+}
+
 // Esc, then the loop: the window shows, the key closes it, and the teardown runs with the
 // window hidden, in its order, before the window goes and the platform stops.
 TEST_F(MainWindowOnNull, EscapeEndsTheLoopAndTeardownReleasesInOrder) {
