@@ -12,7 +12,7 @@
 
 build_cross_bullet() {
   local toolchain=$1 dir=$2 jobs=$3 version
-  version=$(dpkg-query -W -f='${Version}' libbullet-dev) || return 1
+  version=$(bullet_version) || return 1
   local stamp=$dir/prefix/.bullet-$version source=$dir/bullet-$version build=$dir/bullet-build
   [ -f "$stamp" ] && return 0
   echo "Building Bullet $version with $(basename "$toolchain") into $dir"
@@ -34,6 +34,19 @@ build_cross_bullet() {
   install -m 644 "$source"/src/btBulletCollisionCommon.h "$source"/src/btBulletDynamicsCommon.h \
     "$dir/prefix/include/bullet/" &&
     touch "$stamp"
+}
+
+# The version of libbullet-dev the Linux build links. With the package installed for another
+# architecture as well, an unqualified query prints both versions run together: ask for the
+# build machine's own.
+bullet_version() {
+  local version
+  version=$(dpkg-query -W -f='${Version}\n' "libbullet-dev:$(dpkg --print-architecture)") || return 1
+  if [ -z "$version" ] || [ "$(printf '%s\n' "$version" | wc -l)" -ne 1 ]; then
+    echo "no single version of libbullet-dev:$(dpkg --print-architecture) installed: \"$version\"" >&2
+    return 1
+  fi
+  printf '%s\n' "$version"
 }
 
 # apt-get source through a source list, index and cache of our own: the system's apt

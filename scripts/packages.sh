@@ -31,12 +31,25 @@ as_root() {
 }
 
 ensure_packages() {
-  local missing=() pkg
+  local missing=() pkg native architecture
+  native=$(dpkg --print-architecture)
   for pkg in "$@"; do
-    dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")
+    # A name without an architecture means the machine's own (or none, for architecture-independent
+    # packages); installed for another architecture only, it is missing.
+    case $pkg in
+      *:*) architecture=${pkg##*:} ;;
+      *) architecture="($native|all)" ;;
+    esac
+    dpkg-query -W -f='${Status} ${Architecture}\n' "$pkg" 2>/dev/null |
+      grep -q -E "^install ok installed $architecture\$" || missing+=("$pkg")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
   echo "Installing missing packages: ${missing[*]}"
+  # Packages of another architecture (name:arch) come once dpkg takes that architecture.
+  for architecture in $(printf '%s\n' "${missing[@]}" | sed -n 's/^[^:]*://p' | sort -u); do
+    [ "$architecture" = "$native" ] || dpkg --print-foreign-architectures | grep -q -x "$architecture" ||
+      as_root dpkg --add-architecture "$architecture" || return 1
+  done
   as_root apt-get update -qq
   as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
