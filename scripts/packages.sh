@@ -25,6 +25,15 @@ web_build_packages=(cmake ninja-build libbullet-dev dpkg-dev emscripten node-aco
 # (driven by puppeteer-core from npm: ensure_npm_packages), with its languages beside English:
 # without them --lang has no effect, and Intl formats every number in English.
 web_test_packages=(googletest nodejs chromium chromium-l10n)
+# 64-bit ARM Linux: Debian's aarch64 cross-compiler and the arm64 -dev packages of the X11
+# backend and the icon files, installed beside the machine's own (ensure_packages adds the
+# architecture); the C++ library's arm64 package, which the .deb's dependencies name; and
+# Bullet's Debian sources as for Windows.
+arm64_build_packages=(cmake ninja-build libbullet-dev dpkg-dev g++-aarch64-linux-gnu libx11-dev:arm64
+  libxft-dev:arm64 libfontconfig-dev:arm64 libfreetype-dev:arm64 libpng-dev:arm64 libstdc++6:arm64)
+# Its tests: GoogleTest's sources, qemu-aarch64 to run them, and the arm64 OpenGL and GLU the
+# program loads, with Mesa's software renderer.
+arm64_test_packages=(googletest qemu-user libgl1:arm64 libglx-mesa0:arm64 libgl1-mesa-dri:arm64 libglu1-mesa:arm64)
 
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
