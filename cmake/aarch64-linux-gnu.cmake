@@ -25,4 +25,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY BOTH)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE BOTH)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-find_program(CMAKE_CROSSCOMPILING_EMULATOR qemu-aarch64)
+# Its newest processor, whose pointer authentication checks every return address the branch
+# protection signs, with the cheap signing an implementation may choose: the architecture's
+# own cipher, emulated, made the physics run half again as long.
+find_program(QUENDREL_QEMU_AARCH64 qemu-aarch64 REQUIRED)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${QUENDREL_QEMU_AARCH64} -cpu max,pauth-impdef=on)

@@ -11,6 +11,7 @@
 #include <optional>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "tests/support/bitmap_text.h"
 #include "tests/support/program.h"
@@ -22,6 +23,8 @@ namespace {
 using namespace std::chrono_literals;
 
 const std::string kArm64Build = QUENDREL_ARM64_BUILD;
+// As the arm64 build's tests run (cmake/aarch64-linux-gnu.cmake).
+const std::vector<std::string> kQemu{"qemu-aarch64", "-cpu", "max,pauth-impdef=on"};
 // Everything is emulated, the program and the software renderer both: a start takes seconds.
 constexpr auto kPatience = 120s;
 // The timer lets a frame through at most every 15 ms, so an interval of E >= 500 ms holds at
@@ -50,8 +53,7 @@ class Arm64Window : public OnPrivateXServer {
   }
 
   void Start() {
-    program_ = std::make_unique<Program>(server_.Name(), std::vector<std::string>{},
-                                         std::vector<std::string>{"qemu-aarch64"}, kArm64Build + "/quendrel");
+    program_ = std::make_unique<Program>(server_.Name(), std::vector<std::string>{}, kQemu, kArm64Build + "/quendrel");
     window_ = WaitForWindow(observer_, "Quendrel", kPatience);
     ASSERT_NE(window_, None) << program_->StandardError();
   }
@@ -67,7 +69,7 @@ class Arm64Window : public OnPrivateXServer {
   // fontconfig, in the font environment the program runs in.
   std::optional<GlyphBitmaps> ReadoutGlyphs() {
     const CommandResult printed =
-        Shell("qemu-aarch64 '" + kArm64Build + "/print_glyphs' 12 500 'MS Sans Serif' 2>&1");
+        Shell("qemu-aarch64 -cpu max,pauth-impdef=on '" + kArm64Build + "/print_glyphs' 12 500 'MS Sans Serif' 2>&1");
     std::string error;
     std::optional<GlyphBitmaps> glyphs = printed.status == 0 ? ParseGlyphs(printed.output, error) : std::nullopt;
     EXPECT_TRUE(glyphs.has_value()) << "print_glyphs exited with " << printed.status << ": " << error
