@@ -1,6 +1,8 @@
 # Sourced by the other scripts: installs the Debian packages a step needs when they are missing.
 
-# dpkg-dev's dpkg-buildflags gives every Linux build the flags of a Debian package.
+# dpkg-dev's dpkg-buildflags gives every Linux build the flags of a Debian package; it and
+# apt-get source bring Bullet's Debian sources, in libbullet-dev's version, which every build
+# compiles into its physics library (scripts/cross_deps.sh).
 build_packages=(cmake g++ make ninja-build pkg-config dpkg-dev libbullet-dev libx11-dev libxft-dev libfontconfig-dev
   libfreetype-dev libpng-dev libgl1 libglx-mesa0 libgl1-mesa-dri libglu1-mesa fonts-dejavu-core)
 # CPack's Debian generator finds the linked libraries' packages with dpkg-shlibdeps and the
