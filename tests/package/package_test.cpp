@@ -195,7 +195,10 @@ TEST_F(Package, DependsOnThePackageOfEveryLinkedLibraryAndOnWhatIsOpenedAtRunTim
   for (const std::string& name : depends) EXPECT_FALSE(name.ends_with("-dev")) << name;
 
   // The libraries each binary names itself, found where the loader finds them.
-  const std::regex needed(R"(\(NEEDED\)\s+Shared library: \[(\S+)\])"), resolved(R"(^\s*(\S+) => (\S+) \()");
+  // ldd names the dynamic loader by its path alone: a library that holds thread-local data
+  // needs it by name.
+  const std::regex needed(R"(\(NEEDED\)\s+Shared library: \[(\S+)\])"),
+      resolved(R"(^\s*(\S+) => (\S+) \()"), loader(R"(^\s*((\S*/)?(ld-linux\S+)) \()");
   for (const std::string& binary : {root_ + "/usr/bin/quendrel", root_ + kLibrary}) {
     std::set<std::string> names;
     const std::string dynamic = Shell("readelf -d " + binary).output;
@@ -207,10 +210,18 @@ TEST_F(Package, DependsOnThePackageOfEveryLinkedLibraryAndOnWhatIsOpenedAtRunTim
     ASSERT_EQ(libraries.status, 0) << binary;
     for (const std::string& line : Lines(libraries.output)) {
       std::smatch match;
-      if (!std::regex_search(line, match, resolved) || !names.erase(match[1])) continue;
-      const std::string owner = OwningPackage(match[2]);
-      ASSERT_FALSE(owner.empty()) << match[2] << " belongs to no package";
-      EXPECT_TRUE(depends.contains(owner)) << match[1] << " comes from " << owner;
+      std::string name, path;
+      if (std::regex_search(line, match, resolved)) {
+        name = match[1];
+        path = match[2];
+      } else if (std::regex_search(line, match, loader)) {
+        name = match[3];
+        path = match[1];
+      }
+      if (name.empty() || !names.erase(name)) continue;
+      const std::string owner = OwningPackage(path);
+      ASSERT_FALSE(owner.empty()) << path << " belongs to no package";
+      EXPECT_TRUE(depends.contains(owner)) << name << " comes from " << owner;
     }
     EXPECT_THAT(names, testing::IsEmpty()) << "not found by the loader";
   }
