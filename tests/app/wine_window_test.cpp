@@ -75,11 +75,9 @@ class WineWindow : public OnWineDesktop {
     OnWineDesktop::Start(kWindowsBuild + "/quendrel.exe", {}, environment);
   }
 
-  // A Windows program of the build run to its end on the test's display; its exit status and
-  // what it printed. Wine runs already, so the output can be read.
+  // A Windows program of the build run to its end on the test's display.
   CommandResult RunToEnd(const std::string& program, const std::string& arguments = "") {
-    return Shell(WithWineEnvironment(prefix_, "env DISPLAY=" + server_.Name() + " wine '" + kWindowsBuild + "/" +
-                                                  program + "' " + arguments + " 2>&1"));
+    return OnWineDesktop::RunToEnd(kWindowsBuild + "/" + program, arguments);
   }
 
   // The glyphs Windows' own wglUseFontBitmapsA builds the readout's lists from, in this prefix,
@@ -176,7 +174,7 @@ TEST_F(WineWindow, OpensCaptionedAtItsPlaceWithItsOuterSize) {
   EXPECT_EQ(place.width, 648);
   EXPECT_EQ(place.height, 514);
   PressKey(window, "Escape");
-  EXPECT_EQ(program_->WaitForExit(kPatience), 0) << program_->StandardError();
+  EXPECT_EQ(WaitForExit(kPatience), 0) << program_->StandardError();
 }
 
 TEST_F(WineWindow, DrawsWhiteOutlinesOnBlackAndAReadout) {
@@ -193,7 +191,7 @@ TEST_F(WineWindow, DrawsWhiteOutlinesOnBlackAndAReadout) {
   // The readout's glyphs come from the system's font, so only that it is there is checked.
   EXPECT_GT(WhitePixels(Crop(client, 0, 0, 160, 24)), 20) << "no readout in the top-left corner";
   PressKey(window, "Escape");
-  EXPECT_EQ(program_->WaitForExit(kPatience), 0) << program_->StandardError();
+  EXPECT_EQ(WaitForExit(kPatience), 0) << program_->StandardError();
 }
 
 // Read exactly, with the glyphs of the system's font: a rate, and as the platform draws it.
@@ -211,7 +209,7 @@ TEST_F(WineWindow, ShowsTheFrameRateInTheReadout) {
   EXPECT_GE(*rate, 0) << reading.text;
   EXPECT_LE(*rate, kCap) << reading.text;
   PressKey(window, "Escape");
-  EXPECT_EQ(program_->WaitForExit(kPatience), 0) << program_->StandardError();
+  EXPECT_EQ(WaitForExit(kPatience), 0) << program_->StandardError();
 }
 
 // The window framework on Windows in the process, where a test needs a window system: its own
@@ -243,7 +241,7 @@ TEST_P(CloseRoads, EndTheProgramWithExitCodeZero) {
         << (inWine ? "at (" + std::to_string(inWine->x) + ", " + std::to_string(inWine->y) + ")" : "nowhere");
   }
   Run(ForWindow(command, window, {place.x + place.width - 15, place.y + 12}));
-  EXPECT_EQ(program_->WaitForExit(kPatience), 0) << program_->StandardError();
+  EXPECT_EQ(WaitForExit(kPatience), 0) << program_->StandardError();
 }
 
 INSTANTIATE_TEST_SUITE_P(Program, CloseRoads,
@@ -300,7 +298,7 @@ TEST_P(FailingStart, ShowsOneErrorBoxNamingTheCauseThenAWindowThatStillCloses) {
     shots_.Keep("window", shot);
   }
   PressKey(window, "Escape");
-  EXPECT_EQ(program_->WaitForExit(kPatience), 0) << program_->StandardError();
+  EXPECT_EQ(WaitForExit(kPatience), 0) << program_->StandardError();
 }
 
 // ChoosePixelFormat fails there without setting the last error: code 0, never an earlier one.
@@ -362,7 +360,7 @@ TEST_F(AtHighDpi, OpensAtItsPlaceAndSizeScaledByTheDpi) {
   EXPECT_EQ(place.width, 972);
   EXPECT_EQ(place.height, 771);
   PressKey(window, "Escape");
-  EXPECT_EQ(program_->WaitForExit(kPatience), 0) << program_->StandardError();
+  EXPECT_EQ(WaitForExit(kPatience), 0) << program_->StandardError();
 }
 
 // The font's 12 pixels become 18: the readout reads exactly in the 18-pixel glyphs, and its
@@ -396,7 +394,7 @@ TEST_F(AtHighDpi, DrawsTheReadoutInAFontScaledByTheDpi) {
   EXPECT_NEAR((bottom - top + 1) / (above + below), 1.5, 0.2)
       << "ink rows " << top << " to " << bottom << " against " << above + below << " at 96 DPI";
   PressKey(window, "Escape");
-  EXPECT_EQ(program_->WaitForExit(kPatience), 0) << program_->StandardError();
+  EXPECT_EQ(WaitForExit(kPatience), 0) << program_->StandardError();
 }
 
 TEST_F(AtHighDpi, FrameworkTestsPassInTheProcess) {
