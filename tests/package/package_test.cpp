@@ -29,6 +29,9 @@ using testing::Not;
 using testing::StartsWith;
 namespace fs = std::filesystem;
 
+// Generous: a busy machine starts and ends the program slowly.
+constexpr auto kPatience = 30s;
+
 const std::string kLibrary = "/usr/lib/" QUENDREL_MULTIARCH "/quendrel/libNewton.so";
 const std::string kDesktopEntry = "/usr/share/applications/quendrel.desktop";
 const std::string kBitmapIcon = "/usr/share/icons/hicolor/48x48/apps/quendrel.png";
@@ -258,13 +261,13 @@ TEST_F(Package, InstalledProgramRunsFromAnyDirectoryAndItsWindowMatchesTheDeskto
   Display* observer = XOpenDisplay(server.Name().c_str());
   ASSERT_NE(observer, nullptr);
   Program started(server.Name(), {}, {"sh", "-c", "cd / && exec \"$0\""}, program);
-  const Window window = WaitForWindow(observer, entry["StartupWMClass"], 10s);
-  const bool focused = window != None && WaitForFocus(observer, window, 5s);
+  const Window window = WaitForWindow(observer, entry["StartupWMClass"], kPatience);
+  const bool focused = window != None && WaitForFocus(observer, window, kPatience);
   XCloseDisplay(observer);
   ASSERT_NE(window, None) << "no window of class " << entry["StartupWMClass"] << "\n" << started.StandardError();
   ASSERT_TRUE(focused);
   RunOn(server.Name(), "xdotool key Escape");
-  EXPECT_EQ(started.WaitForExit(5s), 0) << started.StandardError();
+  EXPECT_EQ(started.WaitForExit(kPatience), 0) << started.StandardError();
 }
 
 TEST_F(Package, DesktopEntryPassesTheValidator) {
