@@ -9,6 +9,12 @@ constexpr uint32_t kRateInterval = 500;  // milliseconds
 }  // namespace
 
 void TGLForm::ApplicationEventsIdle(TObject*, bool& Done) {
+  // Where the loop may not be held within a frame (a page), the timer's wait is the loop's own
+  // frames: the pass runs once the timer lets a frame through, and until then returns at once.
+  if (Application->LoopYields() && !Timer->TryAcceptFrame()) {
+    Done = false;
+    return;
+  }
   // The picture shows the world before this pass's step.
   DrawSceneView(NewtonWorld, ClientWidth(), ClientHeight());
   RenderText();

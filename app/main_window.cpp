@@ -15,12 +15,14 @@ THiResTimer* Timer = nullptr;
 namespace {
 const WindowSettings kMainWindowSettings{212, 151, 648, 514, "Quendrel"};
 constexpr char kEscape = 27;
+constexpr const char* kReadoutFace = "MS Sans Serif";
 }  // namespace
 
 TGLForm::TGLForm() : TForm(kMainWindowSettings) {
   OnCreate = [this](TObject* sender) { FormCreate(sender); };
   OnDestroy = [this](TObject* sender) { FormDestroy(sender); };
   OnKeyPress = [this](TObject* sender, char& key) { FormKeyPress(sender, key); };
+  OnDpiChanged = [this](TObject* sender) { FormDpiChanged(sender); };
 }
 
 void TGLForm::FormCreate(TObject*) {
@@ -30,7 +32,7 @@ void TGLForm::FormCreate(TObject*) {
   RC = CreateMainWindowContext(DC);
   ActivateGLContext(DC, RC);
   SetFixedRenderState();
-  BuildFont("MS Sans Serif");
+  BuildFont(kReadoutFace);
   Application->OnIdle = [this](TObject* sender, bool& done) { ApplicationEventsIdle(sender, done); };
   StartTick = GetTickCount();
   NewtonWorld = NewtonCreate(nullptr, nullptr);
@@ -56,6 +58,12 @@ void TGLForm::FormDestroy(TObject*) {
 
 void TGLForm::FormKeyPress(TObject*, char& Key) {
   if (Key == kEscape) Close();
+}
+
+// The readout keeps its size on the new screen, sharp: the same lists, glyphs of the new DPI.
+// Without lists (creation stopped before them) there is nothing to make again.
+void TGLForm::FormDpiChanged(TObject*) {
+  if (FontBase != 0) FillGlyphLists(DC, FontBase, kReadoutFace, Dpi());
 }
 
 void TGLForm::BuildFont(const char* faceName) { FontBase = BuildGlyphLists(DC, faceName, Dpi()); }

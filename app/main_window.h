@@ -23,6 +23,8 @@ class TGLForm : public TForm {
   void FormCreate(TObject* Sender);
   void FormDestroy(TObject* Sender);
   void FormKeyPress(TObject* Sender, char& Key);
+  // The window is on a screen of another DPI now: the readout's glyphs are made again at it.
+  void FormDpiChanged(TObject* Sender);
   // One frame pass: draw, present, wait for the timer, step the world, count the frame.
   void ApplicationEventsIdle(TObject* Sender, bool& Done);
 

@@ -161,6 +161,14 @@ double Exp(Wide t) {
 #if defined(__SSE2__)
 // SSE2's square root, not the x87's, which rounds to 64 bits first.
 double RoundedSqrt(double x) { return _mm_cvtsd_f64(_mm_sqrt_sd(_mm_setzero_pd(), _mm_set_sd(x))); }
+#elif defined(__aarch64__)
+// The processor's square root, correctly rounded. Not __builtin_sqrt: GCC leaves a negative
+// argument to a call of sqrt, for errno, and the wrapping sends that call back here.
+double RoundedSqrt(double x) {
+  double root;
+  asm("fsqrt %d0, %d1" : "=w"(root) : "w"(x));
+  return root;
+}
 #else
 // WebAssembly's f64.sqrt, correctly rounded; never a call to sqrt, which the module's
 // wrapping sends here.

@@ -1,9 +1,9 @@
 // Square root, sine, cosine and power, correctly rounded: the double nearest the true value.
-// glibc's functions give that result all but always, so Newton.dll and the browser's modules
-// use these where MinGW-w64's C run-time (extended-precision x87 code, rounded twice) or
-// Emscripten's would step Bullet differently from libNewton.so. Each returns nothing outside
-// the arguments it covers; the caller then asks
-// the C library.
+// Every build of the library steps Bullet with these, whatever the target's C library gives:
+// glibc's sine and cosine are off by an ulp on rare arguments near a halfway point between two
+// doubles, MinGW-w64's C run-time (extended-precision x87 code, rounded twice) and Emscripten's
+// more often. Each returns nothing outside the arguments it covers; the caller then asks the C
+// library.
 #pragma once
 
 #include <optional>

@@ -1,9 +1,9 @@
-// Newton.dll and the browser's modules only. They are linked with --wrap for these C library
-// functions (newton/CMakeLists.txt), so every call the library and Bullet make to them lands
-// here and gets the correctly rounded result, which is what glibc gives libNewton.so.
+// Every build of the library is linked with --wrap for these C library functions
+// (newton/CMakeLists.txt), so every call the library and Bullet make to them lands here and
+// gets the correctly rounded result. glibc's sine and cosine miss it now and then by a hair,
 // MinGW-w64's own go through the x87 unit and round twice, and Emscripten's disagree with
-// glibc's on a few percent of arguments: off by an ulp now and then, enough for the bodies to
-// part ways with Linux's within seconds.
+// glibc's on a few percent of arguments: off by an ulp now and then, enough for the bodies
+// to part ways within seconds.
 #include "newton/rounded_math.h"
 
 extern "C" {

@@ -75,6 +75,9 @@ void platformWaitMessage();
 // frame a call, until it returns false. Where the program may loop (a desktop), returns false:
 // TApplication::Run then loops itself, blocking in platformWaitMessage.
 bool platformRunFrames(bool (*frame)());
+// True where the system takes the thread back after every frame (a page): nothing may wait
+// within a frame there. TApplication::LoopYields reads it.
+bool platformLoopYields();
 
 // The error box, the core's only: TApplication shows every error in it with its title. One OK
 // button and the text, modal to owner where the system has modal boxes; returns once it is
@@ -152,6 +155,9 @@ uint32_t platformMilliseconds();
 
 // A key press as the character it types: OnKeyPress runs, guarded.
 void formsKeyCharacter(TForm* form, char key);
+// The window's DPI changed, and platformWindowDpi gives the new one: OnDpiChanged runs,
+// guarded. A window moved to a screen of another scaling takes its new size first.
+void formsDpiChanged(TForm* form);
 // The close box, Alt+F4, the system menu's Close: the one close request.
 void formsCloseRequest(TForm* form);
 // The window was destroyed from outside. Nothing is left to draw into: the main form's end

@@ -62,6 +62,8 @@ bool TApplication::Frame() {
 
 void TApplication::Terminate() { terminated_ = true; }
 
+bool TApplication::LoopYields() const { return platformLoopYields(); }
+
 void TApplication::ShowException(const std::exception& error) {
   const HWND owner = !forms_.empty() ? forms_.front()->window_ : nullptr;
   platformShowMessageBox(owner, kApplicationTitle, error.what());
@@ -82,6 +84,10 @@ void TApplication::DestroyForms() {
 // shown here.
 void formsKeyCharacter(TForm* form, char key) {
   if (form->OnKeyPress) Application->Guarded([&] { form->OnKeyPress(form, key); });
+}
+
+void formsDpiChanged(TForm* form) {
+  if (form->OnDpiChanged) Application->Guarded([&] { form->OnDpiChanged(form); });
 }
 
 void formsCloseRequest(TForm* form) { form->Close(); }

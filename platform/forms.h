@@ -45,7 +45,7 @@ class TForm : public TObject {
   int32_t ClientWidth() const;
   int32_t ClientHeight() const;
   // The DPI of the screen the window is on: kDefaultDpi at 100 %. The window takes its stored
-  // place and size at it, and follows a move to a screen of another DPI.
+  // place and size at it, and follows a move to a screen of another DPI (OnDpiChanged).
   int32_t Dpi() const;
   // The close request. The program's one form is its main form, so closing it ends the
   // application's message loop.
@@ -54,6 +54,9 @@ class TForm : public TObject {
   TNotifyEvent OnCreate;
   TNotifyEvent OnDestroy;
   TKeyPressEvent OnKeyPress;
+  // The window's DPI changed (moved to a screen of another scaling, or the scaling changed):
+  // Dpi() gives the new one, and what the form drew at the old DPI is its to make again.
+  TNotifyEvent OnDpiChanged;
 
  private:
   friend class TApplication;
@@ -86,11 +89,16 @@ class TApplication : public TObject {
   bool Terminated() const { return terminated_; }
   // The error box for an error that escaped a handler: one OK button, the title "Quendrel".
   void ShowException(const std::exception& error);
+  // Whether the loop gives the thread back to the system after every frame and cannot be held
+  // within one (a page's loop, one frame per animation frame). There, an idle handler that
+  // would wait returns instead: the loop calls it again at the next frame.
+  bool LoopYields() const;
 
   TIdleEvent OnIdle;
 
  private:
   friend void formsKeyCharacter(TForm* form, char key);
+  friend void formsDpiChanged(TForm* form);
   friend void formsWindowGone(TForm* form);
   // One frame of the loop: every waiting message, one per turn, then one idle turn; once
   // Terminate has asked, the teardown instead. False once the forms are gone.

@@ -8,12 +8,16 @@
 
 uint32_t BuildGlyphLists(HDC dc, const char* faceName, int32_t dpi) {
   const uint32_t fontBase = gl.glGenLists(256);
+  FillGlyphLists(dc, fontBase, faceName, dpi);
+  return fontBase;
+}
+
+void FillGlyphLists(HDC dc, uint32_t fontBase, const char* faceName, int32_t dpi) {
   const HFONT font = CreateFontA(ScaledToDpi(12, dpi), 0, 0, 0, FW_MEDIUM, 0, 0, 0, ANSI_CHARSET, OUT_TT_PRECIS, CLIP_DEFAULT_PRECIS,
                                  ANTIALIASED_QUALITY, DEFAULT_PITCH | FF_DONTCARE, faceName);
   SelectObject(dc, font);
   gl.wglUseFontBitmapsA(dc, 0, 256, fontBase);
   DeleteObject(font);
-  return fontBase;
 }
 
 void DrawTextAt(uint32_t fontBase, int32_t x, int32_t y, const std::string& text) {

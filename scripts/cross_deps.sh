@@ -1,29 +1,35 @@
-# Sourced by the scripts that build the libraries of another target (windows_deps.sh,
-# web_deps.sh): builds them with that target's CMake toolchain and installs them into one
-# prefix, <dir>/prefix, for CMAKE_FIND_ROOT_PATH:
-# - Bullet, the version Linux builds against (libbullet-dev's), from Debian's source package:
+# Sourced by the scripts that build the libraries a build links (linux_deps.sh for the build
+# machine's own, windows_deps.sh, web_deps.sh and arm64_deps.sh for other targets): builds them
+# with that target's CMake toolchain and installs them into one prefix, <dir>/prefix, for
+# CMAKE_PREFIX_PATH or CMAKE_FIND_ROOT_PATH:
+# - Bullet, in the version of Debian's libbullet-dev, from Debian's source package:
 #   LinearMath, BulletCollision and BulletDynamics, static, double precision, Release;
 # - GoogleTest, from Debian's sources in /usr/src/googletest.
 # Each is built once per version (and for GoogleTest, per set of options): a stamp in the
 # prefix says it is there.
 #
-#   build_cross_bullet <toolchain> <dir> <jobs>
+#   build_cross_bullet <toolchain> <dir> <jobs> [cmake option...]
 #   build_cross_googletest <toolchain> <dir> <jobs> [cmake option...]
 
 build_cross_bullet() {
   local toolchain=$1 dir=$2 jobs=$3 version
-  version=$(dpkg-query -W -f='${Version}' libbullet-dev) || return 1
-  local stamp=$dir/prefix/.bullet-$version source=$dir/bullet-$version build=$dir/bullet-build
+  shift 3
+  version=$(bullet_version) || return 1
+  # Options that change the build (arm64's flags) are part of the stamp, as for GoogleTest.
+  local stamp=$dir/prefix/.bullet-$version${*:+-$(printf '%s' "$*" | md5sum | cut -c1-8)}
+  local source=$dir/bullet-$version build=$dir/bullet-build
   [ -f "$stamp" ] && return 0
-  echo "Building Bullet $version with $(basename "$toolchain") into $dir"
+  local compiler="the build machine's compiler"
+  [ -z "$toolchain" ] || compiler=$(basename "$toolchain")
+  echo "Building Bullet $version with $compiler into $dir"
   mkdir -p "$dir/prefix" && fetch_bullet_source "$dir" "$version" || return 1
   # The three libraries need no OpenGL, and Debian's patches wrap CMake's commands, which
   # breaks its OpenGL lookup for another target.
-  cmake -S "$source" -B "$build" -G Ninja --toolchain "$toolchain" -DCMAKE_BUILD_TYPE=Release \
+  cmake -S "$source" -B "$build" -G Ninja ${toolchain:+--toolchain "$toolchain"} -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_INSTALL_PREFIX="$dir/prefix" -DUSE_DOUBLE_PRECISION=ON -DBUILD_SHARED_LIBS=OFF -DINSTALL_LIBS=ON \
     -DBUILD_BULLET3=OFF -DBUILD_EXTRAS=OFF -DBUILD_BULLET2_DEMOS=OFF -DBUILD_CPU_DEMOS=OFF \
     -DBUILD_OPENGL3_DEMOS=OFF -DBUILD_UNIT_TESTS=OFF -DBUILD_ENET=OFF -DBUILD_CLSOCKET=OFF \
-    -DCMAKE_DISABLE_FIND_PACKAGE_OpenGL=ON >/dev/null || return 1
+    -DCMAKE_DISABLE_FIND_PACKAGE_OpenGL=ON "$@" >/dev/null || return 1
   # Debian's patches name double-precision libraries with this suffix.
   local part parts=(LinearMath BulletCollision BulletDynamics)
   cmake --build "$build" -j"$jobs" --target "${parts[@]/%/-float64}" || return 1
@@ -34,6 +40,43 @@ build_cross_bullet() {
   install -m 644 "$source"/src/btBulletCollisionCommon.h "$source"/src/btBulletDynamicsCommon.h \
     "$dir/prefix/include/bullet/" &&
     touch "$stamp"
+}
+
+# Bullet for a libNewton.so, the Linux builds' (scripts/linux_deps.sh, scripts/arm64_deps.sh):
+# compiled as CMakeLists.txt compiles the library for that architecture (position-independent,
+# with the hardening of a Debian package, stack clash protection and the processor's
+# protection of indirect branches) and, like it, without contraction.
+#
+#   build_library_bullet <toolchain, empty for the build machine's compiler> <dir> <jobs> <Debian architecture>
+build_library_bullet() {
+  local toolchain=$1 dir=$2 jobs=$3 architecture=$4 flags="" kind protection
+  case $architecture in
+    amd64) protection=-fcf-protection ;;
+    arm64) protection=-mbranch-protection=standard ;;
+    *)
+      echo "no protection of indirect branches known for $architecture" >&2
+      return 1
+      ;;
+  esac
+  for kind in CPPFLAGS CXXFLAGS; do
+    flags+=" $(DEB_HOST_ARCH=$architecture DEB_BUILD_MAINT_OPTIONS="hardening=+all reproducible=-fixfilepath,-fixdebugpath" \
+      DEB_CXXFLAGS_MAINT_STRIP=-O2 dpkg-buildflags --get "$kind")" || return 1
+  done
+  build_cross_bullet "$toolchain" "$dir" "$jobs" -DCMAKE_POSITION_INDEPENDENT_CODE=ON \
+    "-DCMAKE_CXX_FLAGS=${flags# } -fstack-clash-protection $protection -ffp-contract=off"
+}
+
+# The version of Bullet every build links: libbullet-dev's. With the package installed for another
+# architecture as well, an unqualified query prints both versions run together: ask for the
+# build machine's own.
+bullet_version() {
+  local version
+  version=$(dpkg-query -W -f='${Version}\n' "libbullet-dev:$(dpkg --print-architecture)") || return 1
+  if [ -z "$version" ] || [ "$(printf '%s\n' "$version" | wc -l)" -ne 1 ]; then
+    echo "no single version of libbullet-dev:$(dpkg --print-architecture) installed: \"$version\"" >&2
+    return 1
+  fi
+  printf '%s\n' "$version"
 }
 
 # apt-get source through a source list, index and cache of our own: the system's apt

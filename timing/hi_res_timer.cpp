@@ -10,15 +10,22 @@ constexpr float kMaximumStep = 0.1f;
 
 THiResTimer::THiResTimer() : LastTime(timeGetTime()) {}
 
-float THiResTimer::GetFrameTime() {
-  uint32_t now;
-  float elapsed;
-  // A busy wait on purpose: sleeping would overshoot by the scheduler's granularity.
-  do {
-    now = timeGetTime();
-    elapsed = static_cast<float>(now - LastTime);
-  } while (elapsed * kSecondsPerMillisecond < kMinimumFrameTime);
+bool THiResTimer::TryAcceptFrame() {
+  if (acceptedStep_) return true;
+  const uint32_t now = timeGetTime();
+  const float elapsed = static_cast<float>(now - LastTime);
+  if (elapsed * kSecondsPerMillisecond < kMinimumFrameTime) return false;
   LastTime = now;
   const float step = static_cast<float>(elapsed * kSecondsPerMillisecond);
-  return step > kMaximumStep ? kMaximumStep : step;
+  acceptedStep_ = step > kMaximumStep ? kMaximumStep : step;
+  return true;
+}
+
+float THiResTimer::GetFrameTime() {
+  // A busy wait on purpose: sleeping would overshoot by the scheduler's granularity.
+  while (!TryAcceptFrame()) {
+  }
+  const float step = *acceptedStep_;
+  acceptedStep_.reset();
+  return step;
 }

@@ -24,6 +24,8 @@ std::string Describe(const NullMessage& message) {
       return "closeRequest(" + window + ")";
     case NullMessage::Kind::destroyed:
       return "destroyed(" + window + ")";
+    case NullMessage::Kind::dpiChanged:
+      return "dpiChanged(" + window + "," + std::to_string(message.dpi) + ")";
   }
   return "";
 }
@@ -37,9 +39,12 @@ void nullSetScreen(int32_t clientWidth, int32_t clientHeight, int32_t dpi) {
 
 void nullSetClientSize(HWND window, int32_t width, int32_t height) { window->clientSize = {width, height}; }
 
-NullMessage nullKey(HWND window, char key) { return {NullMessage::Kind::key, window, key}; }
-NullMessage nullCloseRequest(HWND window) { return {NullMessage::Kind::closeRequest, window, 0}; }
-NullMessage nullWindowDestroyed(HWND window) { return {NullMessage::Kind::destroyed, window, 0}; }
+NullMessage nullKey(HWND window, char key) { return {NullMessage::Kind::key, window, key, 0}; }
+NullMessage nullCloseRequest(HWND window) { return {NullMessage::Kind::closeRequest, window, 0, 0}; }
+NullMessage nullWindowDestroyed(HWND window) { return {NullMessage::Kind::destroyed, window, 0, 0}; }
+NullMessage nullDpiChanged(HWND window, int32_t dpi) { return {NullMessage::Kind::dpiChanged, window, 0, dpi}; }
+
+void nullSetLoopYields(bool yields) { nullState.loopYields = yields; }
 
 void nullPostMessage(const NullMessage& message) { nullState.messages.push_back(message); }
 void nullPostWhenWaiting(const NullMessage& message) { nullState.arrivingWhenWaiting.push_back(message); }
@@ -101,6 +106,10 @@ void platformDispatchMessage() {
       window->gone = true;
       formsWindowGone(window->form);
       break;
+    case NullMessage::Kind::dpiChanged:
+      window->dpi = message.dpi;
+      formsDpiChanged(window->form);
+      break;
   }
 }
 
@@ -126,6 +135,8 @@ bool nullRunFrame() {
   // The teardown at the end of the last frame stops the backend, which forgets the frame.
   return nullState.frame();
 }
+
+bool platformLoopYields() { return nullState.loopYields; }
 
 // No screen: the text goes to standard error, as a program without a window system says it.
 void platformShowMessageBox(HWND owner, const std::string& title, const std::string& text) {

@@ -26,17 +26,23 @@ void nullSetClientSize(HWND window, int32_t width, int32_t height);
 // Messages.
 
 struct NullMessage {
-  enum class Kind { key, closeRequest, destroyed };
+  enum class Kind { key, closeRequest, destroyed, dpiChanged };
   Kind kind;
   HWND window;
-  char key;  // the character a key press types
+  char key;     // the character a key press types
+  int32_t dpi;  // the DPI a window takes
 };
 NullMessage nullKey(HWND window, char key);
 NullMessage nullCloseRequest(HWND window);
 // The window destroyed from outside.
 NullMessage nullWindowDestroyed(HWND window);
+// The window moved to a screen of that DPI: it has it from the dispatch on.
+NullMessage nullDpiChanged(HWND window, int32_t dpi);
 // Waiting in the queue from now on.
 void nullPostMessage(const NullMessage& message);
+// The loop as a page runs it: the system takes the thread back after every frame
+// (platformLoopYields). Frames still follow one another here.
+void nullSetLoopYields(bool yields);
 // Arriving once the loop waits for a message. A wait with no message waiting and none to
 // arrive would never end: it raises std::logic_error instead, out of Application->Run().
 void nullPostWhenWaiting(const NullMessage& message);

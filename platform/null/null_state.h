@@ -34,6 +34,7 @@ struct NullState {
   NullMessage taken{};
   bool runsFramesItself = false;
   bool (*frame)() = nullptr;  // the core's frame, while the backend runs the frames
+  bool loopYields = false;  // the loop as a page runs it (nullSetLoopYields)
 
   std::map<std::string, uint32_t> failingCalls;  // by name: the code each records
 

@@ -1,7 +1,7 @@
 // Device contexts and pixel formats as a page answers for them: a device context is valid when
 // it names a canvas, and a canvas has one pixel format, the WebGL context's, which it takes
 // at once. The browser shows what was drawn once the animation frame returns, so a swap has
-// only to note what the frame drew.
+// only to note that a window's picture is complete and what it drew.
 #include "platform/web/device_context.h"
 
 #include <algorithm>
@@ -61,6 +61,7 @@ bool platformAdoptPixelFormat(HDC dc, int format) {
 BOOL SwapBuffers(HDC dc) {
   if (GetObjectType(dc) != OBJ_DC) return false;
   WebState& web = webState;
+  if (dc->window != nullptr) ++web.presented;
   if (const WebGLState* state = webCurrentGLState()) {
     web.lineVerticesInFrame = state->lineVertices - web.lineVerticesAtSwap;
     web.lineVerticesAtSwap = state->lineVertices;

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "platform/backend.h"
+#include "platform/web/native_window.h"
 #include "platform/web/web_state.h"
 
 namespace {
@@ -35,12 +36,8 @@ EM_JS(int, webOpenBox, (const char* title, const char* text), {
     dialog.addEventListener("close", () => {
       dialog.remove();
       Module.webBoxes.shift();
+      if (Module.webBoxes.length > 0) show();
       _webBoxClosed();
-      if (Module.webBoxes.length > 0) {
-        show();
-      } else if (Module.webCanvas && Module.webCanvasShown) {
-        Module.webCanvas.style.visibility = "visible";
-      }
     });
     document.body.appendChild(dialog);
     dialog.showModal();
@@ -52,7 +49,10 @@ EM_JS(int, webOpenBox, (const char* title, const char* text), {
 
 }  // namespace
 
-extern "C" EMSCRIPTEN_KEEPALIVE void webBoxClosed() { --webState.openBoxes; }
+// The window waiting behind the last box shows once it is closed.
+extern "C" EMSCRIPTEN_KEEPALIVE void webBoxClosed() {
+  if (--webState.openBoxes == 0) webUpdateWindowShown();
+}
 
 void platformShowMessageBox(HWND, const std::string& title, const std::string& text) {
   if (webOpenBox(title.c_str(), text.c_str())) {

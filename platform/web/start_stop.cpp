@@ -15,7 +15,7 @@ bool platformStart(std::string&) {
 
 void platformStop() {
   webState.messages.clear();
-  webState.taken = WebMessage{nullptr, 0};
+  webState.taken = WebMessage{nullptr, WebMessage::Kind::key, 0};
 }
 
 void platformReset() {

@@ -80,6 +80,33 @@ void Clear(WebGLDevice& device, const WebDraw& draw) {
   glClear(draw.clearMask);
 }
 
+void Draw(WebGLDevice& device, const WebBatch& batch) {
+  const size_t bytes = batch.vertices.size() * sizeof(float);
+  if (bytes > 0) {
+    // The buffer grows to the largest batch and stays; each batch overwrites its start.
+    if (bytes > device.bufferBytes) {
+      glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(bytes), batch.vertices.data(), GL_STREAM_DRAW);
+      device.bufferBytes = bytes;
+    } else {
+      glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), batch.vertices.data());
+    }
+  }
+  int width = 0, height = 0;
+  emscripten_webgl_get_drawing_buffer_size(emscripten_webgl_get_current_context(), &width, &height);
+  for (const WebDraw& draw : batch.draws) {
+    if (draw.kind == WebDraw::kClear) {
+      Clear(device, draw);
+      continue;
+    }
+    const bool pixels = draw.kind == WebDraw::kPixels;
+    SetViewport(device, pixels ? WebViewport{0, 0, width, height} : draw.viewport);
+    SetDepth(device, draw.depthTest, draw.depthFunc);
+    // The pixel transform depends on the buffer's size, which a resized canvas changes.
+    if (pixels || device.kind != draw.kind) SetTransform(device, draw.kind, width, height);
+    glDrawArrays(pixels ? GL_POINTS : GL_LINES, GLint(draw.first), GLsizei(draw.count));
+  }
+}
+
 }  // namespace
 
 bool webOpenDevice(WebGLDevice& device) {
@@ -118,30 +145,7 @@ void webCloseDevice(WebGLDevice& device) {
 
 void webSubmitBatch(void* opaque, WebBatch& batch) {
   WebGLDevice& device = *static_cast<WebGLDevice*>(opaque);
-  const size_t bytes = batch.vertices.size() * sizeof(float);
-  if (bytes > 0) {
-    // The buffer grows to the largest batch and stays; each batch overwrites its start.
-    if (bytes > device.bufferBytes) {
-      glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(bytes), batch.vertices.data(), GL_STREAM_DRAW);
-      device.bufferBytes = bytes;
-    } else {
-      glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), batch.vertices.data());
-    }
-  }
-  int width = 0, height = 0;
-  emscripten_webgl_get_drawing_buffer_size(emscripten_webgl_get_current_context(), &width, &height);
-  for (const WebDraw& draw : batch.draws) {
-    if (draw.kind == WebDraw::kClear) {
-      Clear(device, draw);
-      continue;
-    }
-    const bool pixels = draw.kind == WebDraw::kPixels;
-    SetViewport(device, pixels ? WebViewport{0, 0, width, height} : draw.viewport);
-    SetDepth(device, draw.depthTest, draw.depthFunc);
-    // The pixel transform depends on the buffer's size, which a resized canvas changes.
-    if (pixels || device.kind != draw.kind) SetTransform(device, draw.kind, width, height);
-    glDrawArrays(pixels ? GL_POINTS : GL_LINES, GLint(draw.first), GLsizei(draw.count));
-  }
+  if (!device.lost) Draw(device, batch);
   batch.vertices.clear();
   batch.draws.clear();
 }

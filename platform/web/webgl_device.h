@@ -9,6 +9,8 @@
 #include "platform/web/gl_state.h"
 
 struct WebGLDevice {
+  // The browser took the WebGL context back: batches are dropped undrawn until it returns.
+  bool lost = false;
   uint32_t program = 0, buffer = 0;
   int32_t transform = -1;  // the uniform that maps the batch's coordinates to clip space
   size_t bufferBytes = 0;
@@ -24,8 +26,9 @@ struct WebGLDevice {
 // them: a context that cannot compile two lines of shader is of no use.
 bool webOpenDevice(WebGLDevice& device);
 
-// Deletes them from the current WebGL context.
+// Deletes them from the current WebGL context; after a loss, only their names go.
 void webCloseDevice(WebGLDevice& device);
 
-// Draws the batch into the current WebGL context and empties it: a WebGLState's submit.
+// Draws the batch into the current WebGL context and empties it: a WebGLState's submit. While
+// the context is lost it only empties it.
 void webSubmitBatch(void* device, WebBatch& batch);

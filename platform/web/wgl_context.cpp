@@ -3,6 +3,7 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "platform/os_error.h"
 #include "platform/stand_ins/stand_ins.h"
 #include "platform/web/device_context.h"
+#include "platform/web/page_notes.h"
 #include "platform/web/web_state.h"
 
 namespace {
@@ -41,6 +43,47 @@ EM_JS(void, webEndContextCreationWatch, (const char* selector, char* message, in
   canvas.removeEventListener("webglcontextcreationerror", Module.webContextCreationWatch);
   stringToUTF8(Module.webContextCreationError, message, size);
 });
+
+// A browser may take a context back (a reset of the graphics driver, too many contexts in other
+// tabs). Asking to have it back is what lets it come back; while it is away the context draws
+// nothing, and once back it gets its program and buffer again.
+EM_JS(void, webWatchContextLoss, (const char* selector, int handle), {
+  const canvas = document.querySelector(UTF8ToString(selector));
+  const stop = new AbortController();
+  Module.webContextWatches = Module.webContextWatches || {};
+  Module.webContextWatches[handle] = stop;
+  canvas.addEventListener("webglcontextlost", (event) => {
+    event.preventDefault();
+    _webContextLost(handle);
+  }, {signal : stop.signal});
+  canvas.addEventListener("webglcontextrestored", () => _webContextRestored(handle), {signal : stop.signal});
+});
+
+EM_JS(void, webEndContextWatch, (int handle), {
+  Module.webContextWatches[handle].abort();
+  delete Module.webContextWatches[handle];
+});
+
+constexpr const char* kInterruptedNote = "interrupted";
+constexpr const char* kInterruptedText =
+    "Drawing was interrupted by the browser. Quendrel runs on and draws again as soon as the browser lets it.";
+constexpr const char* kNotRestoredText =
+    "Drawing was interrupted by the browser and could not start again. Reload the page to start Quendrel afresh.";
+
+RenderingContext* ContextOf(int handle) {
+  for (RenderingContext* rc : webState.renderingContexts)
+    if (rc->handle == handle) return rc;
+  return nullptr;
+}
+
+// The note stays while any context is away.
+void SayWhetherInterrupted() {
+  const std::vector<RenderingContext*>& live = webState.renderingContexts;
+  const bool lost = std::any_of(live.begin(), live.end(), [](const RenderingContext* rc) { return rc->device.lost; });
+  const bool stuck =
+      std::any_of(live.begin(), live.end(), [](const RenderingContext* rc) { return rc->device.program == 0; });
+  webPageNote(kInterruptedNote, !lost ? nullptr : stuck ? kNotRestoredText : kInterruptedText);
+}
 
 bool Fail(uint32_t code, const std::string& text) {
   standInSetError(code, text);
@@ -107,6 +150,7 @@ HGLRC platformCreateContext(HDC dc, int layer) {
   webEndContextCreationWatch(canvas.c_str(), why, sizeof why);
   const std::string onCanvas = cannot + " on the canvas " + Quoted(canvas);
   if (handle <= 0) {
+    webState.webglRefused = true;
     std::string text = onCanvas + ": the browser has WebGL turned off, or cannot give it here.";
     if (why[0] != '\0') text += std::string("\n") + why;
     return Refuse(ENODEV, text);
@@ -119,8 +163,27 @@ HGLRC platformCreateContext(HDC dc, int layer) {
   }
   rc->gl.submit = webSubmitBatch;
   rc->gl.device = &rc->device;
-  ++webState.liveContexts;
+  webState.renderingContexts.push_back(rc);
+  webWatchContextLoss(canvas.c_str(), handle);
   return rc;
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void webContextLost(int handle) {
+  if (RenderingContext* rc = ContextOf(handle)) rc->device.lost = true;
+  SayWhetherInterrupted();
+}
+
+// WebGL's objects went with the context; the GL subset's state, with the program's display
+// lists, lives here and is whole.
+extern "C" EMSCRIPTEN_KEEPALIVE void webContextRestored(int handle) {
+  RenderingContext* rc = ContextOf(handle);
+  if (rc == nullptr) return;
+  const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE previous = emscripten_webgl_get_current_context();
+  emscripten_webgl_make_context_current(handle);
+  webCloseDevice(rc->device);
+  rc->device.lost = !webOpenDevice(rc->device);
+  emscripten_webgl_make_context_current(previous);
+  SayWhetherInterrupted();
 }
 
 BOOL platformMakeContextCurrent(HDC dc, HGLRC rc) {
@@ -151,8 +214,10 @@ BOOL platformDeleteContext(HGLRC rc) {
   emscripten_webgl_make_context_current(rc->handle);
   webCloseDevice(rc->device);
   emscripten_webgl_make_context_current(previous);
+  webEndContextWatch(rc->handle);
   emscripten_webgl_destroy_context(rc->handle);
+  std::erase(webState.renderingContexts, rc);
   delete rc;
-  --webState.liveContexts;
+  SayWhetherInterrupted();
   return true;
 }

@@ -14,3 +14,5 @@ void platformWaitMessage() { WaitMessage(); }
 
 // A desktop: the core loops.
 bool platformRunFrames(bool (*)()) { return false; }
+
+bool platformLoopYields() { return false; }

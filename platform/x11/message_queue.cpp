@@ -52,3 +52,5 @@ void platformWaitMessage() {
 
 // A desktop: the core loops.
 bool platformRunFrames(bool (*)()) { return false; }
+
+bool platformLoopYields() { return false; }

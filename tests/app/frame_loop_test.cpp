@@ -84,6 +84,28 @@ INSTANTIATE_TEST_SUITE_P(
                     RateCase{"WrapDoesNotClose", 4294967000u, 3, {100}, 0.0f, 4, 4294967000u}),
     CaseName);
 
+// Where the loop may not be held within a frame (a page's), a pass the timer would hold back
+// returns at once: nothing drawn, presented, stepped or counted, the timer as it was. The
+// pass the timer lets through draws, presents and steps by the time measured when it let it
+// through, waiting no more.
+TEST_F(FramePass, OnALoopThatYieldsAPassTooSoonReturnsAndTheNextDueOneRunsWithoutWaiting) {
+  nullSetLoopYields(true);
+  nullScriptMultimediaTime({5003});
+  EXPECT_FALSE(Pass()) << "the loop calls it again";
+  EXPECT_THAT(CallLogOf({"glClear", "SwapBuffers", "NewtonUpdate", "GetTickCount"}), ElementsAre());
+  EXPECT_EQ(GLForm->FrameCount, 0);
+  EXPECT_EQ(Timer->LastTime, 5000u);
+  EXPECT_EQ(nullMultimediaTimeReads(), 1) << "one look at the clock, no spin";
+
+  nullScriptMultimediaTime({5017});
+  EXPECT_FALSE(Pass());
+  EXPECT_THAT(CallLogOf({"glClear", "SwapBuffers", "NewtonUpdate"}),
+              ElementsAre("glClear(0x4100)", "SwapBuffers(dc1)", "NewtonUpdate(0.017000000923871994)"));
+  EXPECT_EQ(GLForm->FrameCount, 1);
+  EXPECT_EQ(Timer->LastTime, 5017u) << "the frame was accepted before the pass drew";
+  EXPECT_EQ(nullMultimediaTimeReads(), 1);
+}
+
 TEST_F(FramePass, RateStaysZeroUntilTheFirstIntervalCloses) {
   GLForm->StartTick = 0;
   for (uint32_t tick = 0; tick < 500; tick += 15) {

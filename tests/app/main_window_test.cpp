@@ -93,6 +93,37 @@ TEST_F(MainWindowOnNull, TheFontIsAskedForAtTheWindowsDpi) {
   EXPECT_EQ(fonts[0].front(), "18");
 }
 
+// On a screen of another DPI the readout's glyphs are made again at it, into the lists it has:
+// no new names, the font asked for at the new height and deleted once the lists are built.
+TEST_F(MainWindowOnNull, ADpiChangeMakesTheReadoutsGlyphsAgainAtTheNewDpi) {
+  Create();
+  const std::string firstList = "glNewList(" + std::to_string(GLForm->FontBase) + ",0x1300)";
+  nullPostMessage(nullDpiChanged(GLForm->Handle(), 144));
+  nullPostMessage(nullKey(GLForm->Handle(), 27));
+  ClearCallLog();
+  Run();
+  EXPECT_THAT(CallLogFrom("platformDispatchMessage(dpiChanged(window1,144))"),
+              HoldsInOrder(std::vector<std::string>{
+                  "platformDispatchMessage(dpiChanged(window1,144))", "SelectObject(dc1,font2)",
+                  firstList, "DeleteObject(font2)",
+                  "platformTakeMessage=key(window1,27)"}));
+  const std::vector<std::vector<std::string>> fonts = ArgumentsOf("CreateFontA");
+  ASSERT_THAT(fonts, SizeIs(1));
+  EXPECT_EQ(fonts[0].front(), "18");
+  EXPECT_THAT(CallLogOf({"glGenLists"}), ElementsAre());
+}
+
+// Creation stopped before the glyph lists: a DPI change has nothing to make again.
+TEST_F(MainWindowOnNull, ADpiChangeWithoutGlyphListsDrawsNothing) {
+  nullFailCall("wglCreateLayerContext", 2000);
+  Create();
+  nullPostMessage(nullDpiChanged(GLForm->Handle(), 144));
+  nullPostMessage(nullKey(GLForm->Handle(), 27));
+  ClearCallLog();
+  Run();
+  EXPECT_THAT(CallLogOf({"CreateFontA", "glNewList", "platformShowMessageBox"}), ElementsAre());
+}
+
 // Esc, then the loop: the teardown releases in its order: the world, the timer, the context
 // made not current and then deleted, the device context, and last the display mode restored,
 // which nothing changed.

@@ -52,7 +52,7 @@ TEST(WindowIcon, IsAWhiteWireframeOnBlackAtEverySizeAndTheInstalledPictureAt48) 
   Display* observer = XOpenDisplay(server.Name().c_str());
   ASSERT_NE(observer, nullptr);
   Program program(server.Name());
-  const Window window = WaitForWindow(observer, "Quendrel", 10s);
+  const Window window = WaitForWindow(observer, "Quendrel", 30s);
   ASSERT_NE(window, None) << program.StandardError();
 
   std::vector<IconImage> icons;

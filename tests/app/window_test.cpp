@@ -215,11 +215,17 @@ TEST_P(FailedContext, ShowsOneErrorBoxThenAPlainWindowThatStillCloses) {
   EXPECT_TRUE(FindWindows(observer_, "Quendrel").empty()) << "the window opens only once the box is dismissed";
 
   // The operating-system error's code line, then the program's own words, whatever X said.
+  // The box takes the focus once it is mapped and paints at its first exposure, which may come
+  // later on a busy machine: it is read once it reads.
   ASSERT_TRUE(WaitForFocus(observer_, box, kPatience));
-  const Image& boxShot = shots_.Keep("box", Capture(observer_, box));
   const std::string message = Replaced(GetParam().message, "%D", server_.Name());
   if (GetParam().noFontInstalled) {
-    const std::vector<std::string> lines = ReadCoreFontText(observer_, "fixed", boxShot);
+    // The button's label is painted last.
+    std::vector<std::string> lines;
+    PollUntil(kPatience, [&] {
+      lines = ReadCoreFontText(observer_, "fixed", shots_.Keep("box", Capture(observer_, box)));
+      return !lines.empty() && lines.back() == "OK";
+    });
     ASSERT_GE(lines.size(), 3u) << testing::PrintToString(lines);
     EXPECT_THAT(lines[0], MatchesRegex("System Error\\. Code: [0-9]+\\."));
     EXPECT_EQ(lines[1], Replaced(message, "%L", libraries_));
@@ -227,11 +233,15 @@ TEST_P(FailedContext, ShowsOneErrorBoxThenAPlainWindowThatStillCloses) {
   } else {
     // The message's first three words come right after the code's; OCR may add words later on.
     // A path it misreads now and then: the words from the libraries' folder on are left out.
-    const std::string text = ReadTextBlock(boxShot);
     std::vector<std::string> opening = Words("System Error. Code:");
     std::vector<std::string> rest = Words(message.substr(0, message.find("%L")));
     opening.insert(opening.end(), rest.begin(), rest.begin() + 3);
     rest.erase(rest.begin(), rest.begin() + 3);
+    std::string text;
+    PollUntil(kPatience, [&] {
+      text = ReadTextBlock(shots_.Keep("box", Capture(observer_, box)));
+      return testing::Matches(StartsWithThenHolds(opening, rest))(Words(text));
+    });
     EXPECT_THAT(Words(text), StartsWithThenHolds(opening, rest)) << text;
   }
 

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <optional>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,6 +26,8 @@ namespace {
 
 const std::string kWindowsBuild = QUENDREL_WINDOWS_BUILD;
 const std::string kPrefix = kWindowsBuild + "/wine-prefix";
+// The main window's window class.
+constexpr const char* kFormClass = "QuendrelForm";
 
 // The readout: a baseline at (5, 15) in a 640 by 480 space from the top-left corner, stretched
 // over the window, in a 12-pixel font at 96 DPI; what it can hold, with a full stop as the
@@ -72,11 +75,9 @@ class WineWindow : public OnWineDesktop {
     OnWineDesktop::Start(kWindowsBuild + "/quendrel.exe", {}, environment);
   }
 
-  // A Windows program of the build run to its end on the test's display; its exit status and
-  // what it printed. Wine runs already, so the output can be read.
+  // A Windows program of the build run to its end on the test's display.
   CommandResult RunToEnd(const std::string& program, const std::string& arguments = "") {
-    return Shell(WithWineEnvironment(prefix_, "env DISPLAY=" + server_.Name() + " wine '" + kWindowsBuild + "/" +
-                                                  program + "' " + arguments + " 2>&1"));
+    return OnWineDesktop::RunToEnd(kWindowsBuild + "/" + program, arguments);
   }
 
   // The glyphs Windows' own wglUseFontBitmapsA builds the readout's lists from, in this prefix,
@@ -107,6 +108,50 @@ class WineWindow : public OnWineDesktop {
   }
 
   static Area ReadoutArea(int dpi) { return {0, 0, ScaledToDpi(160, dpi), ScaledToDpi(24, dpi)}; }
+
+  // Where Wine has the main window; nothing while it has none.
+  std::optional<Geometry> PlaceInWine() {
+    const CommandResult printed = RunToEnd("print_window_place.exe", kFormClass);
+    std::istringstream fields(printed.output);
+    Geometry place{};
+    if (printed.status != 0 || !(fields >> place.x >> place.y >> place.width >> place.height)) return std::nullopt;
+    return place;
+  }
+
+  // Tells the window's client where the window stands, as a window manager tells a client it
+  // has moved without resizing it: a ConfigureNotify of its own making, in root coordinates.
+  void TellPlace(Window window, const Geometry& place) {
+    XEvent event{};
+    event.xconfigure.type = ConfigureNotify;
+    event.xconfigure.display = observer_;
+    event.xconfigure.event = window;
+    event.xconfigure.window = window;
+    event.xconfigure.x = place.x;
+    event.xconfigure.y = place.y;
+    event.xconfigure.width = place.width;
+    event.xconfigure.height = place.height;
+    XSendEvent(observer_, window, False, StructureNotifyMask, &event);
+    XSync(observer_, False);
+  }
+
+  // Wine hit-tests a click's place on the screen against where it has the window, and it reads
+  // that place from X whenever X reports the window moved. Framing a new window, the window
+  // manager reparents it into a frame that stands at (0, 0) until it is moved into place: a
+  // report Wine reads in between leaves it with (0, 0), and nothing corrects that, since the
+  // window manager moved nothing as it sees it. Clicks on the caption then miss the window.
+  // So before the pointer goes there, Wine must have the window where X shows it; while it has
+  // it elsewhere, it is told. False when it does not take the place in time; inWine is then
+  // where it has the window.
+  bool WaitForPlaceInWine(Window window, const Geometry& place, std::optional<Geometry>& inWine) {
+    return PollUntil(kPatience, [&] {
+      inWine = PlaceInWine();
+      if (inWine && inWine->x == place.x && inWine->y == place.y && inWine->width == place.width &&
+          inWine->height == place.height)
+        return true;
+      TellPlace(window, place);
+      return false;
+    });
+  }
 };
 
 // A frame rate as the readout shows it under Wine: the number, then "fps" with no space
@@ -129,7 +174,7 @@ TEST_F(WineWindow, OpensCaptionedAtItsPlaceWithItsOuterSize) {
   EXPECT_EQ(place.width, 648);
   EXPECT_EQ(place.height, 514);
   PressKey(window, "Escape");
-  EXPECT_EQ(program_->WaitForExit(kPatience), 0) << program_->StandardError();
+  EXPECT_EQ(WaitForExit(kPatience), 0) << program_->StandardError();
 }
 
 TEST_F(WineWindow, DrawsWhiteOutlinesOnBlackAndAReadout) {
@@ -146,7 +191,7 @@ TEST_F(WineWindow, DrawsWhiteOutlinesOnBlackAndAReadout) {
   // The readout's glyphs come from the system's font, so only that it is there is checked.
   EXPECT_GT(WhitePixels(Crop(client, 0, 0, 160, 24)), 20) << "no readout in the top-left corner";
   PressKey(window, "Escape");
-  EXPECT_EQ(program_->WaitForExit(kPatience), 0) << program_->StandardError();
+  EXPECT_EQ(WaitForExit(kPatience), 0) << program_->StandardError();
 }
 
 // Read exactly, with the glyphs of the system's font: a rate, and as the platform draws it.
@@ -164,7 +209,7 @@ TEST_F(WineWindow, ShowsTheFrameRateInTheReadout) {
   EXPECT_GE(*rate, 0) << reading.text;
   EXPECT_LE(*rate, kCap) << reading.text;
   PressKey(window, "Escape");
-  EXPECT_EQ(program_->WaitForExit(kPatience), 0) << program_->StandardError();
+  EXPECT_EQ(WaitForExit(kPatience), 0) << program_->StandardError();
 }
 
 // The window framework's conformance suite on the Win32 backend, in a process built for Windows
@@ -188,8 +233,15 @@ TEST_P(CloseRoads, EndTheProgramWithExitCodeZero) {
   Activate(window);
   // The close box is the caption's rightmost button, 15 pixels in from the right edge.
   const Geometry place = PlaceOf(observer_, window);
-  Run(ForWindow(GetParam().command, window, {place.x + place.width - 15, place.y + 12}));
-  EXPECT_EQ(program_->WaitForExit(kPatience), 0) << program_->StandardError();
+  const std::string command = GetParam().command;
+  if (command.find("%X") != std::string::npos) {
+    std::optional<Geometry> inWine;
+    ASSERT_TRUE(WaitForPlaceInWine(window, place, inWine))
+        << "X shows the window at (" << place.x << ", " << place.y << "), Wine has it "
+        << (inWine ? "at (" + std::to_string(inWine->x) + ", " + std::to_string(inWine->y) + ")" : "nowhere");
+  }
+  Run(ForWindow(command, window, {place.x + place.width - 15, place.y + 12}));
+  EXPECT_EQ(WaitForExit(kPatience), 0) << program_->StandardError();
 }
 
 INSTANTIATE_TEST_SUITE_P(Program, CloseRoads,
@@ -246,7 +298,7 @@ TEST_P(FailingStart, ShowsOneErrorBoxNamingTheCauseThenAWindowThatStillCloses) {
     shots_.Keep("window", shot);
   }
   PressKey(window, "Escape");
-  EXPECT_EQ(program_->WaitForExit(kPatience), 0) << program_->StandardError();
+  EXPECT_EQ(WaitForExit(kPatience), 0) << program_->StandardError();
 }
 
 // ChoosePixelFormat fails there without setting the last error: code 0, never an earlier one.
@@ -308,7 +360,7 @@ TEST_F(AtHighDpi, OpensAtItsPlaceAndSizeScaledByTheDpi) {
   EXPECT_EQ(place.width, 972);
   EXPECT_EQ(place.height, 771);
   PressKey(window, "Escape");
-  EXPECT_EQ(program_->WaitForExit(kPatience), 0) << program_->StandardError();
+  EXPECT_EQ(WaitForExit(kPatience), 0) << program_->StandardError();
 }
 
 // The font's 12 pixels become 18: the readout reads exactly in the 18-pixel glyphs, and its
@@ -342,7 +394,7 @@ TEST_F(AtHighDpi, DrawsTheReadoutInAFontScaledByTheDpi) {
   EXPECT_NEAR((bottom - top + 1) / (above + below), 1.5, 0.2)
       << "ink rows " << top << " to " << bottom << " against " << above + below << " at 96 DPI";
   PressKey(window, "Escape");
-  EXPECT_EQ(program_->WaitForExit(kPatience), 0) << program_->StandardError();
+  EXPECT_EQ(WaitForExit(kPatience), 0) << program_->StandardError();
 }
 
 TEST_F(AtHighDpi, FrameworkConformsInTheProcess) {

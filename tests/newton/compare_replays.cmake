@@ -1,8 +1,10 @@
 # Fails unless the pose replay prints exactly the same built for another platform, run under
-# its emulator (Newton.dll under Wine, the module under node), as through libNewton.so on
-# Linux: the same scene, the same bits.
-#   cmake -DLINUX_REPLAY=<Linux pose_replay> -DPLATFORM=<Windows|Emscripten> "-DEMULATOR=<wine|node;...>"
-#         -DREPLAY=<pose_replay.exe|pose_replay.js> -P compare_replays.cmake
+# its emulator (Newton.dll under Wine, the module under node, the arm64 libNewton.so under
+# qemu-aarch64), as through libNewton.so on x86-64 Linux: the same scenes, the same bits. The
+# emulator may be an environment instead: the Linux build's own replay with glibc's FMA
+# variants turned off, with a probe that shows the environment reaching glibc.
+#   cmake -DLINUX_REPLAY=<Linux pose_replay> -DPLATFORM=<Windows|Emscripten|...> "-DEMULATOR=<wine|node;...>"
+#         -DREPLAY=<pose_replay.exe|pose_replay.js|...> [-DPROBE=<program>] -P compare_replays.cmake
 function(run_replay variable)
   execute_process(COMMAND ${ARGN} OUTPUT_VARIABLE text RESULT_VARIABLE status)
   if(NOT status EQUAL 0)
@@ -12,6 +14,22 @@ function(run_replay variable)
   string(REPLACE "\r\n" "\n" text "${text}")
   set(${variable} "${text}" PARENT_SCOPE)
 endfunction()
+
+# The probe must print otherwise under the emulator than without it, on a processor where the
+# environment has something to turn off.
+if(PROBE)
+  run_replay(plain ${PROBE})
+  run_replay(changed ${EMULATOR} ${PROBE})
+  file(READ /proc/cpuinfo cpu)
+  if(cpu MATCHES "[ \t]fma[ \n]")
+    if(plain STREQUAL changed)
+      message(FATAL_ERROR "${EMULATOR} changed nothing glibc computes (${PROBE} printed ${plain} both times): "
+                          "the comparison would prove nothing")
+    endif()
+  else()
+    message(STATUS "This processor has no FMA: glibc runs its plain variants either way")
+  endif()
+endif()
 
 if(NOT EXISTS ${LINUX_REPLAY})
   message(FATAL_ERROR "${LINUX_REPLAY} is missing: build the Linux tree first")

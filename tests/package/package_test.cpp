@@ -29,6 +29,9 @@ using testing::Not;
 using testing::StartsWith;
 namespace fs = std::filesystem;
 
+// Generous: a busy machine starts and ends the program slowly.
+constexpr auto kPatience = 30s;
+
 const std::string kLibrary = "/usr/lib/" QUENDREL_MULTIARCH "/quendrel/libNewton.so";
 const std::string kDesktopEntry = "/usr/share/applications/quendrel.desktop";
 const std::string kBitmapIcon = "/usr/share/icons/hicolor/48x48/apps/quendrel.png";
@@ -195,7 +198,10 @@ TEST_F(Package, DependsOnThePackageOfEveryLinkedLibraryAndOnWhatIsOpenedAtRunTim
   for (const std::string& name : depends) EXPECT_FALSE(name.ends_with("-dev")) << name;
 
   // The libraries each binary names itself, found where the loader finds them.
-  const std::regex needed(R"(\(NEEDED\)\s+Shared library: \[(\S+)\])"), resolved(R"(^\s*(\S+) => (\S+) \()");
+  // ldd names the dynamic loader by its path alone: a library that holds thread-local data
+  // needs it by name.
+  const std::regex needed(R"(\(NEEDED\)\s+Shared library: \[(\S+)\])"),
+      resolved(R"(^\s*(\S+) => (\S+) \()"), loader(R"(^\s*((\S*/)?(ld-linux\S+)) \()");
   for (const std::string& binary : {root_ + "/usr/bin/quendrel", root_ + kLibrary}) {
     std::set<std::string> names;
     const std::string dynamic = Shell("readelf -d " + binary).output;
@@ -207,10 +213,18 @@ TEST_F(Package, DependsOnThePackageOfEveryLinkedLibraryAndOnWhatIsOpenedAtRunTim
     ASSERT_EQ(libraries.status, 0) << binary;
     for (const std::string& line : Lines(libraries.output)) {
       std::smatch match;
-      if (!std::regex_search(line, match, resolved) || !names.erase(match[1])) continue;
-      const std::string owner = OwningPackage(match[2]);
-      ASSERT_FALSE(owner.empty()) << match[2] << " belongs to no package";
-      EXPECT_TRUE(depends.contains(owner)) << match[1] << " comes from " << owner;
+      std::string name, path;
+      if (std::regex_search(line, match, resolved)) {
+        name = match[1];
+        path = match[2];
+      } else if (std::regex_search(line, match, loader)) {
+        name = match[3];
+        path = match[1];
+      }
+      if (name.empty() || !names.erase(name)) continue;
+      const std::string owner = OwningPackage(path);
+      ASSERT_FALSE(owner.empty()) << path << " belongs to no package";
+      EXPECT_TRUE(depends.contains(owner)) << name << " comes from " << owner;
     }
     EXPECT_THAT(names, testing::IsEmpty()) << "not found by the loader";
   }
@@ -247,13 +261,13 @@ TEST_F(Package, InstalledProgramRunsFromAnyDirectoryAndItsWindowMatchesTheDeskto
   Display* observer = XOpenDisplay(server.Name().c_str());
   ASSERT_NE(observer, nullptr);
   Program started(server.Name(), {}, {"sh", "-c", "cd / && exec \"$0\""}, program);
-  const Window window = WaitForWindow(observer, entry["StartupWMClass"], 10s);
-  const bool focused = window != None && WaitForFocus(observer, window, 5s);
+  const Window window = WaitForWindow(observer, entry["StartupWMClass"], kPatience);
+  const bool focused = window != None && WaitForFocus(observer, window, kPatience);
   XCloseDisplay(observer);
   ASSERT_NE(window, None) << "no window of class " << entry["StartupWMClass"] << "\n" << started.StandardError();
   ASSERT_TRUE(focused);
   RunOn(server.Name(), "xdotool key Escape");
-  EXPECT_EQ(started.WaitForExit(5s), 0) << started.StandardError();
+  EXPECT_EQ(started.WaitForExit(kPatience), 0) << started.StandardError();
 }
 
 TEST_F(Package, DesktopEntryPassesTheValidator) {

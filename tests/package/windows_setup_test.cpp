@@ -524,7 +524,7 @@ TEST_F(InstalledQuendrel, OpensItsWindowAndEscEndsItWithZero) {
   ASSERT_NE(window, None) << program_->StandardError();
   EXPECT_EQ(WindowName(server_.Name(), window), "Quendrel");
   PressKey(window, "Escape");
-  EXPECT_EQ(program_->WaitForExit(kPatience), 0) << program_->StandardError();
+  EXPECT_EQ(WaitForExit(kPatience), 0) << program_->StandardError();
 }
 
 // The shell opens the shortcut and returns at once, so the program's exit status is not ours to
@@ -586,7 +586,7 @@ TEST_P(SilentSetupWhileItRuns, ChangesNothingAndInstallsOnceItIsClosed) {
   }
 
   PressKey(window, "Escape");
-  EXPECT_EQ(program_->WaitForExit(kPatience), 0) << "the setup disturbed it";
+  EXPECT_EQ(WaitForExit(kPatience), 0) << "the setup disturbed it";
   EXPECT_EQ(windows_.Install(folder), 0);
   ExpectWholeInstall(windows_, folder.empty() ? kFolder : folder, Contents(kStaged + "/README.txt"));
   if (!folder.empty()) {
@@ -610,7 +610,7 @@ TEST_F(InstalledQuendrel, QuietUninstallWhileItRunsChangesNothing) {
             kQuendrelRuns);
   ExpectWholeInstall(windows_, kFolder, kOlderReadme);
   PressKey(window, "Escape");
-  EXPECT_EQ(program_->WaitForExit(kPatience), 0) << "the uninstaller disturbed it";
+  EXPECT_EQ(WaitForExit(kPatience), 0) << "the uninstaller disturbed it";
 }
 
 // The setup, page by page, over the running program: at Install it asks to close it. Cancel
@@ -635,14 +635,14 @@ TEST_P(SetupAsksWhileItRuns, AndDoesAsTold) {
 
   if (GetParam().closeFirst) {
     PressKey(window, "Escape");
-    EXPECT_EQ(program_->WaitForExit(kPatience), 0);
+    EXPECT_EQ(WaitForExit(kPatience), 0);
   }
   PressKey(question, GetParam().keys);
   if (!GetParam().closeFirst) {
     EXPECT_EQ(setup->WaitForExit(kPatience), kQuendrelRuns);
     ExpectWholeInstall(windows_, kFolder, kOlderReadme);
     PressKey(window, "Escape");
-    EXPECT_EQ(program_->WaitForExit(kPatience), 0) << "the setup disturbed it";
+    EXPECT_EQ(WaitForExit(kPatience), 0) << "the setup disturbed it";
     return;
   }
   GoThrough(kSetupWindows, kPagesAfterInstalling);
@@ -672,7 +672,7 @@ TEST_F(InstalledQuendrel, TheUninstallerAsksWhileItRunsAndCancelChangesNothing) 
   EXPECT_TRUE(PollUntil(kPatience, [] { return !RunsInPrefix(kUninstallerCopy); })) << "the uninstaller stayed";
   ExpectWholeInstall(windows_, kFolder, kOlderReadme);
   PressKey(window, "Escape");
-  EXPECT_EQ(program_->WaitForExit(kPatience), 0) << "the uninstaller disturbed it";
+  EXPECT_EQ(WaitForExit(kPatience), 0) << "the uninstaller disturbed it";
 }
 
 }  // namespace

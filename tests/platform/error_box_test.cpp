@@ -94,7 +94,9 @@ TEST_P(ErrorBox, ClosesAndReturns) {
   const std::string command = GetParam().command;
   Point button{0, 0};
   if (command.find("%X") != std::string::npos) {
-    ASSERT_TRUE(FindButton(box, button)) << "no OK button to click";
+    // The box takes the focus once it is mapped and paints at its first exposure, which may
+    // come later on a busy machine.
+    ASSERT_TRUE(PollUntil(kPatience, [&] { return FindButton(box, button); })) << "no OK button to click";
   }
   RunOn(server_.Name(), ForWindow(command, box, button));
   EXPECT_TRUE(shown.Returned()) << "the box did not close";
@@ -129,7 +131,13 @@ TEST_F(ErrorBoxWithoutFonts, ShowsItsTextInTheServersOwnFont) {
   if (box != None) {
     std::vector<std::string> expected = lines;
     expected.push_back("OK");
-    EXPECT_EQ(ReadCoreFontText(observer_, "fixed", shots_.Keep("box", Capture(observer_, box))), expected);
+    // Read once painted: the button's label comes last.
+    std::vector<std::string> read;
+    PollUntil(kPatience, [&] {
+      read = ReadCoreFontText(observer_, "fixed", shots_.Keep("box", Capture(observer_, box)));
+      return !read.empty() && read.back() == "OK";
+    });
+    EXPECT_EQ(read, expected);
     ASSERT_TRUE(WaitForFocus(observer_, box, kPatience));
     RunOn(server_.Name(), "xdotool key Escape");
     EXPECT_TRUE(shown.Returned()) << "the box did not close";

@@ -161,10 +161,25 @@ TEST_F(Forms, ABackendThatRunsTheFramesItselfGetsTheSameLoopOneFrameACall) {
   EXPECT_FALSE(nullRunFrame()) << "the loop has ended";
 }
 
+// A move to a screen of another scaling reaches the form as a message of its own: the window
+// has its new DPI by the time the handler runs.
+TEST_F(Forms, ADpiChangeReachesTheFormWithTheNewDpi) {
+  form_->OnDpiChanged = [this](TObject* sender) {
+    LogCall("OnDpiChanged", {std::to_string(form_->Dpi()), sender == form_ ? "the form" : "another"});
+  };
+  nullPostMessage(nullDpiChanged(window_, 144));
+  nullPostMessage(nullCloseRequest(window_));
+  Run();
+  EXPECT_THAT(CallLogOf({"platformDispatchMessage", "OnDpiChanged"}),
+              ElementsAre("platformDispatchMessage(dpiChanged(window1,144))", "OnDpiChanged(144,the form)",
+                          "platformDispatchMessage(closeRequest(window1))"));
+}
+
 // Shown in the error box, owned by the main form's window and titled after the program; the
 // loop goes on.
 TEST_F(Forms, AnErrorEscapingAHandlerIsShownAndTheLoopGoesOn) {
   form_->OnKeyPress = [](TObject*, char&) { throw std::runtime_error("key went wrong"); };
+  form_->OnDpiChanged = [](TObject*) { throw std::runtime_error("dpi went wrong"); };
   int calls = 0;
   Application->OnIdle = [&](TObject*, bool& done) {
     done = false;
@@ -172,10 +187,12 @@ TEST_F(Forms, AnErrorEscapingAHandlerIsShownAndTheLoopGoesOn) {
     Application->Terminate();
   };
   nullPostMessage(nullKey(window_, 'x'));
+  nullPostMessage(nullDpiChanged(window_, 120));
   Run();
   EXPECT_EQ(calls, 2);
   EXPECT_THAT(CallLogOf({"platformShowMessageBox", "OnDestroy"}),
               ElementsAre("platformShowMessageBox(window1,Quendrel,key went wrong)",
+                          "platformShowMessageBox(window1,Quendrel,dpi went wrong)",
                           "platformShowMessageBox(window1,Quendrel,idle went wrong)", "OnDestroy"));
 }
 

@@ -13,13 +13,7 @@
 
 #include "tests/support/png_image.h"
 
-namespace {
-
-// Launching the browser takes about 2 s, and much longer on a busy machine.
-constexpr std::chrono::seconds kStartLimit{120};
-constexpr std::chrono::seconds kRequestLimit{120};
-
-std::string Json(const std::string& text) {
+std::string JsonText(const std::string& text) {
   std::string json = "\"";
   for (const unsigned char c : text) {
     if (c == '"' || c == '\\') {
@@ -36,13 +30,28 @@ std::string Json(const std::string& text) {
   return json + "\"";
 }
 
+namespace {
+
+// Launching the browser takes about 2 s, and much longer on a busy machine.
+constexpr std::chrono::seconds kStartLimit{120};
+constexpr std::chrono::seconds kRequestLimit{120};
+
 std::string JsonArray(const std::vector<std::string>& items) {
   std::string json = "[";
   for (const std::string& item : items) {
     if (json.size() > 1) json += ',';
-    json += Json(item);
+    json += JsonText(item);
   }
   return json + "]";
+}
+
+std::string JsonObject(const NamedValues& values) {
+  std::string json = "{";
+  for (const auto& [name, value] : values) {
+    if (json.size() > 1) json += ',';
+    json += JsonText(name) + ":" + JsonText(value);
+  }
+  return json + "}";
 }
 
 void AppendUtf8(std::string& text, unsigned code) {
@@ -124,20 +133,23 @@ std::optional<std::vector<std::string>> JsonStrings(const std::string& json) {
 }
 
 BrowserPage::BrowserPage(const std::string& root, const std::string& path, const PageOptions& options) {
-  std::string environment = "{";
+  NamedValues environment;
   for (const std::string& entry : options.environment) {
     const size_t equals = entry.find('=');
-    if (environment.size() > 1) environment += ',';
-    environment += Json(entry.substr(0, equals)) + ":";
-    environment += Json(equals == std::string::npos ? "" : entry.substr(equals + 1));
+    environment.emplace_back(entry.substr(0, equals), equals == std::string::npos ? "" : entry.substr(equals + 1));
   }
-  environment += "}";
-  char size[96];
-  std::snprintf(size, sizeof size, "\"width\":%d,\"height\":%d,\"deviceScaleFactor\":%g", options.width,
-                options.height, options.deviceScaleFactor);
-  const std::string configuration = "{\"root\":" + Json(root) + ",\"path\":" + Json(path) + ",\"lang\":" +
-                                    Json(options.lang) + ",\"args\":" + JsonArray(options.arguments) +
-                                    ",\"env\":" + environment + "," + size + "}";
+  char numbers[160];
+  std::snprintf(numbers, sizeof numbers,
+                "\"width\":%d,\"height\":%d,\"deviceScaleFactor\":%g,\"downloadKbps\":%d,\"javaScript\":%s,"
+                "\"fromDisk\":%s",
+                options.width, options.height, options.deviceScaleFactor, options.downloadKbps,
+                options.javaScript ? "true" : "false", options.fromDisk ? "true" : "false");
+  const std::string configuration =
+      "{\"root\":" + JsonText(root) + ",\"path\":" + JsonText(path) + ",\"browser\":" + JsonText(options.browser) +
+      ",\"lang\":" + JsonText(options.lang) + ",\"args\":" + JsonArray(options.arguments) +
+      ",\"env\":" + JsonObject(environment) + ",\"headers\":" + JsonObject(options.headers) +
+      ",\"missing\":" + JsonArray(options.missing) + ",\"substitutes\":" + JsonObject(options.substitutes) + "," +
+      numbers + "}";
 
   int input[2], output[2];
   if (pipe2(input, O_CLOEXEC) != 0 || pipe2(output, O_CLOEXEC) != 0) {
@@ -221,7 +233,7 @@ std::optional<std::string> BrowserPage::Request(const std::string& json, std::ch
 }
 
 std::optional<std::string> BrowserPage::Evaluate(const std::string& expression) {
-  return Request("{\"op\":\"evaluate\",\"expression\":" + Json(expression) + "}", kRequestLimit);
+  return Request("{\"op\":\"evaluate\",\"expression\":" + JsonText(expression) + "}", kRequestLimit);
 }
 
 std::optional<std::string> BrowserPage::EvaluateString(const std::string& expression) {
@@ -230,7 +242,7 @@ std::optional<std::string> BrowserPage::EvaluateString(const std::string& expres
 }
 
 bool BrowserPage::PollUntil(const std::string& expression, std::chrono::milliseconds limit) {
-  const std::string request = "{\"op\":\"poll\",\"expression\":" + Json(expression) +
+  const std::string request = "{\"op\":\"poll\",\"expression\":" + JsonText(expression) +
                               ",\"limitMs\":" + std::to_string(limit.count()) + "}";
   const std::optional<std::string> value = Request(request, limit + kRequestLimit);
   return value == "true";
@@ -242,14 +254,14 @@ Image BrowserPage::Screenshot(const std::string& selector) {
   if (file < 0) return {};
   close(file);
   Image image;
-  if (Request("{\"op\":\"screenshot\",\"selector\":" + Json(selector) + ",\"path\":" + Json(path) + "}", kRequestLimit))
+  if (Request("{\"op\":\"screenshot\",\"selector\":" + JsonText(selector) + ",\"path\":" + JsonText(path) + "}", kRequestLimit))
     image = ReadPng(path);
   unlink(path);
   return image;
 }
 
 std::vector<std::string> BrowserPage::Strings(const std::string& op) {
-  const std::optional<std::string> value = Request("{\"op\":" + Json(op) + "}", kRequestLimit);
+  const std::optional<std::string> value = Request("{\"op\":" + JsonText(op) + "}", kRequestLimit);
   std::optional<std::vector<std::string>> strings = value ? JsonStrings(*value) : std::nullopt;
   return strings ? *strings : std::vector<std::string>{"(no answer: " + error_ + ")"};
 }
@@ -259,5 +271,22 @@ std::vector<std::string> BrowserPage::Errors() { return Strings("errors"); }
 std::vector<std::string> BrowserPage::Messages() { return Strings("messages"); }
 
 bool BrowserPage::Press(const std::string& key) {
-  return Request("{\"op\":\"key\",\"key\":" + Json(key) + "}", kRequestLimit).has_value();
+  return Request("{\"op\":\"key\",\"key\":" + JsonText(key) + "}", kRequestLimit).has_value();
 }
+
+bool BrowserPage::SetViewport(int width, int height, double deviceScaleFactor) {
+  char request[160];
+  std::snprintf(request, sizeof request, "{\"op\":\"viewport\",\"width\":%d,\"height\":%d,\"deviceScaleFactor\":%g}",
+                width, height, deviceScaleFactor);
+  return Request(request, kRequestLimit).has_value();
+}
+
+std::optional<ThreadTime> BrowserPage::MainThreadTime() {
+  const std::optional<std::string> value = Request("{\"op\":\"metrics\"}", kRequestLimit);
+  const std::optional<std::string> text = value ? JsonString(*value) : std::nullopt;
+  ThreadTime time{};
+  if (!text || std::sscanf(text->c_str(), "%lf %lf", &time.taskSeconds, &time.clockSeconds) != 2) return std::nullopt;
+  return time;
+}
+
+std::vector<std::string> BrowserPage::AccessibilityNodes() { return Strings("accessibility"); }

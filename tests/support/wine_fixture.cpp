@@ -1,9 +1,28 @@
 #include "tests/support/wine_fixture.h"
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+
 namespace {
 
 // Wine names every X window of a program after the program's file.
 constexpr const char* kWineClass = "quendrel.exe";
+
+// A new file for report_exit.exe to write a code into.
+std::string NewCodeFile() {
+  static int serial = 0;
+  return "/tmp/quendrel-test-" + std::to_string(getpid()) + "-" + std::to_string(serial++) + ".code";
+}
+
+// The code report_exit.exe wrote; nothing if it wrote none.
+std::optional<int> ReadCode(const std::string& file) {
+  int code = 0;
+  if (std::ifstream in(file); in >> code) return code;
+  return std::nullopt;
+}
 
 }  // namespace
 
@@ -37,6 +56,12 @@ Geometry PlaceOf(Display* display, Window window) {
   return {x, y, attributes.width, attributes.height};
 }
 
+std::string WindowsPath(const std::string& path) {
+  std::string windows = "Z:" + path;
+  std::replace(windows.begin(), windows.end(), '/', '\\');
+  return windows;
+}
+
 void OnWineDesktop::SetUp() {
   OnPrivateXServer::SetUp();
   Shell(InWinePrefix(prefix_, "wineserver -k"));
@@ -51,16 +76,35 @@ void OnWineDesktop::TearDown() {
   Run("xdotool keyup Escape");
   program_.reset();
   Shell(InWinePrefix(prefix_, "wineserver -k"));
+  if (!codeFile_.empty()) std::remove(codeFile_.c_str());
   OnPrivateXServer::TearDown();
 }
 
 void OnWineDesktop::Start(const std::string& program, const std::vector<std::string>& launcher,
                           const std::vector<std::string>& environment) {
+  if (!codeFile_.empty()) std::remove(codeFile_.c_str());
+  codeFile_ = NewCodeFile();
   std::vector<std::string> wine{"wine"};
   wine.insert(wine.end(), launcher.begin(), launcher.end());
+  wine.insert(wine.end(), {QUENDREL_REPORT_EXIT, WindowsPath(codeFile_)});
   std::vector<std::string> entries = WineEnvironment(prefix_);
   entries.insert(entries.end(), environment.begin(), environment.end());
-  program_ = std::make_unique<Program>(server_.Name(), entries, wine, program);
+  program_ = std::make_unique<Program>(server_.Name(), entries, wine, WindowsPath(program));
+}
+
+std::optional<int> OnWineDesktop::WaitForExit(std::chrono::milliseconds timeout) {
+  if (!program_ || !program_->WaitForExit(timeout)) return std::nullopt;
+  return ReadCode(codeFile_);
+}
+
+CommandResult OnWineDesktop::RunToEnd(const std::string& program, const std::string& arguments) {
+  const std::string codeFile = NewCodeFile();
+  CommandResult result = Shell(WithWineEnvironment(
+      prefix_, "env DISPLAY=" + server_.Name() + " wine '" QUENDREL_REPORT_EXIT "' '" + WindowsPath(codeFile) + "' '" +
+                   WindowsPath(program) + "' " + arguments + " 2>&1"));
+  result.status = ReadCode(codeFile).value_or(-1);
+  std::remove(codeFile.c_str());
+  return result;
 }
 
 Window OnWineDesktop::WaitForShown(bool (*fits)(const Geometry&)) {

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,9 @@ std::string InWinePrefix(const std::string& prefix, const std::string& command);
 // Where a window is on the screen, by its own edges.
 Geometry PlaceOf(Display* display, Window window);
 
+// A Linux path as the Windows programs under Wine name it: on drive Z:, the root.
+std::string WindowsPath(const std::string& path);
+
 class OnWineDesktop : public OnPrivateXServer {
  protected:
   static constexpr std::chrono::seconds kPatience{60};
@@ -44,9 +48,19 @@ class OnWineDesktop : public OnPrivateXServer {
 
   // Starts a Windows program under Wine: a path on Linux, behind Wine's own launcher
   // arguments when there are any ("start", "/wait", ...), with the prefix's environment and
-  // then the entries given, which win over it.
+  // then the entries given, which win over it. It runs under report_exit.exe, which records the
+  // code it ends with.
   void Start(const std::string& program, const std::vector<std::string>& launcher = {},
              const std::vector<std::string>& environment = {});
+  // The code the started program ended with, as Windows gives it to a parent, once it has ended
+  // within the timeout. Not the exit status of Wine's process: Wine kills a process whose Unix
+  // side is still exiting a moment after its Windows side has ended, and on a busy machine that
+  // status is then 137 whatever the program returned.
+  std::optional<int> WaitForExit(std::chrono::milliseconds timeout);
+  // A Windows program (a path on Linux) run to its end on the test's display, with Wine running
+  // already so that its output can be read: the code it ended with, as WaitForExit gives it (-1
+  // for none), and what it printed on either stream.
+  CommandResult RunToEnd(const std::string& program, const std::string& arguments = "");
 
   std::string Run(const std::string& command) { return RunOn(server_.Name(), command); }
 
@@ -64,4 +78,7 @@ class OnWineDesktop : public OnPrivateXServer {
 
   const std::string prefix_;
   std::unique_ptr<Program> program_;
+
+ private:
+  std::string codeFile_;  // where report_exit.exe writes the started program's code
 };

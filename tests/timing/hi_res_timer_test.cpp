@@ -30,6 +30,23 @@ TEST_P(FrameTime, WaitsAtLeastFifteenMillisecondsAndCapsTheStep) {
   EXPECT_EQ(timer.LastTime, c.newLastTime);
 }
 
+// A loop that may not wait asks until a frame is accepted, then takes the step: the same step,
+// the same LastTime, and no reading of the clock once accepted.
+TEST_P(FrameTime, AcceptingAheadGivesTheSameStepWithoutWaiting) {
+  const FrameTimeCase& c = GetParam();
+  nullScriptMultimediaTime({c.lastTime});
+  THiResTimer timer;
+  nullScriptMultimediaTime(c.readings);
+  int asked = 1;
+  for (; !timer.TryAcceptFrame(); ++asked) EXPECT_EQ(timer.LastTime, c.lastTime) << "nothing changes until then";
+  EXPECT_EQ(asked, nullMultimediaTimeReads()) << "one reading each time";
+  EXPECT_EQ(timer.LastTime, c.newLastTime);
+  EXPECT_TRUE(timer.TryAcceptFrame()) << "still accepted, its step not taken";
+  EXPECT_EQ(timer.GetFrameTime(), c.step);
+  EXPECT_EQ(timer.LastTime, c.newLastTime);
+  EXPECT_EQ(asked, nullMultimediaTimeReads());
+}
+
 constexpr uint32_t kHours = 3u * 3600u * 1000u;
 
 INSTANTIATE_TEST_SUITE_P(
@@ -63,6 +80,17 @@ TEST(FrameTimer, SuccessiveFramesJoinWithoutGapOrOverlap) {
   const float expected[] = {0.02f, 0.025f, 0.1f, 0.017f};
   for (float step : expected) EXPECT_EQ(timer.GetFrameTime(), step);
   EXPECT_EQ(timer.LastTime, 317u);
+}
+
+// Once its step is taken, the next frame is measured from the accepted one.
+TEST(FrameTimer, AFrameAcceptedAheadIsTakenOnce) {
+  nullScriptMultimediaTime({0, 20, 30});
+  THiResTimer timer;
+  ASSERT_TRUE(timer.TryAcceptFrame());
+  EXPECT_EQ(timer.GetFrameTime(), 0.02f);
+  EXPECT_FALSE(timer.TryAcceptFrame()) << "30 is 10 ms after 20";
+  EXPECT_EQ(timer.GetFrameTime(), 0.015f) << "the wait resumes from 31 and lets 35 through";
+  EXPECT_EQ(timer.LastTime, 35u);
 }
 
 TEST(FrameTimer, FifteenMillisecondStepWidensToTheFloatsExactValue) {

@@ -1,12 +1,14 @@
 // Debian's chromium, headless, with WebGL on SwiftShader, driven over the DevTools protocol by
-// puppeteer-core; pages served from a folder on 127.0.0.1 only. The browser tests (through
-// page_driver.mjs) and the browser benchmarks share it.
+// puppeteer-core, or Debian's Firefox ESR, with a window on an X display the caller gives (it
+// has no WebGL headless), driven over WebDriver BiDi; pages served from a folder on 127.0.0.1
+// only. The browser tests (through page_driver.mjs) and the browser benchmarks share it.
 import http from "node:http";
 import fs from "node:fs";
 import path from "node:path";
 import puppeteer from "puppeteer-core";
 
 export const chromiumBinary = "/usr/bin/chromium";
+export const firefoxBinary = "/usr/bin/firefox-esr";
 
 // WebGL in a headless browser with no GPU: ANGLE over SwiftShader, allowed although unsafe for
 // the open web, which these pages are not.
@@ -20,26 +22,36 @@ const contentTypes = {
   ".json": "application/json",
   ".png": "image/png",
   ".css": "text/css",
+  ".svg": "image/svg+xml",
 };
 
 // Serves the files under root, and nothing else, on 127.0.0.1 at a port the system chooses.
-export async function serve(root) {
+// options.headers go with every answer (a Content-Security-Policy, say); the files that
+// options.missing names (by their path under root) are not found; options.substitutes serves
+// one file's content in place of another's, under the name asked for.
+export async function serve(root, options = {}) {
   const base = path.resolve(root);
+  const missing = new Set(options.missing ?? []);
+  const substitutes = options.substitutes ?? {};
   const server = http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, "http://127.0.0.1").pathname);
-    const file = path.join(base, name.endsWith("/") ? name + "index.html" : name);
+    const asked = name.endsWith("/") ? name + "index.html" : name;
+    const relative = asked.replace(/^\/+/, "");
+    const file = path.join(base, substitutes[relative] ?? relative);
     if (!file.startsWith(base + path.sep)) {
       response.writeHead(403).end();
       return;
     }
     fs.readFile(file, (error, data) => {
-      if (error) {
+      if (error || missing.has(relative)) {
         response.writeHead(404).end();
         return;
       }
       response.writeHead(200, {
-        "Content-Type": contentTypes[path.extname(file)] ?? "application/octet-stream",
+        "Content-Type": contentTypes[path.extname(asked)] ?? "application/octet-stream",
+        "Content-Length": data.length,
         "Cache-Control": "no-store",
+        ...(options.headers ?? {}),
       });
       response.end(data);
     });
@@ -51,9 +63,11 @@ export async function serve(root) {
   return { server, origin: `http://127.0.0.1:${server.address().port}` };
 }
 
-// Starts the browser. options.lang sets the page's language (navigator.language, Intl),
+// Starts the browser: chromium, or with options.browser "firefox" Firefox, whose window needs
+// options.env.DISPLAY. options.lang sets the page's language (navigator.language, Intl),
 // options.args adds switches (e.g. --disable-webgl), options.env adds to the environment.
 export async function launch(options = {}) {
+  if (options.browser === "firefox") return launchFirefox(options);
   const args = ["--no-sandbox", ...webglFlags, "--hide-scrollbars", "--mute-audio", "--no-first-run",
     "--no-default-browser-check"];
   if (options.lang) args.push(`--lang=${options.lang}`);
@@ -70,22 +84,64 @@ export async function launch(options = {}) {
   });
 }
 
+// Firefox with a window: headless, it offers no WebGL on this machine's Mesa. Its own profile,
+// made afresh, keeps it from asking anything on its first start.
+async function launchFirefox(options) {
+  const env = { ...process.env, ...(options.env ?? {}) };
+  const extraPrefsFirefox = {};
+  if (options.lang) extraPrefsFirefox["intl.locale.requested"] = options.lang;
+  if (options.lang) extraPrefsFirefox["intl.accept_languages"] = options.lang;
+  return puppeteer.launch({
+    browser: "firefox",
+    executablePath: firefoxBinary,
+    headless: false,
+    args: options.args ?? [],
+    env,
+    extraPrefsFirefox,
+    protocolTimeout: 120000,
+  });
+}
+
 // A new tab at viewport width by height CSS pixels and the device pixel ratio, collecting what
 // the page says on its console and every error it throws.
-export async function openPage(browser, url, { width = 800, height = 600, deviceScaleFactor = 1 } = {}) {
+// With javaScript false the page's scripts do not run; downloadKbps throttles the network to
+// that many kilobits a second (chromium only).
+export async function openPage(browser, url, { width = 800, height = 600, deviceScaleFactor = 1, javaScript = true,
+                                               downloadKbps = 0 } = {}) {
   const page = await browser.newPage();
   const messages = [];
   page.on("console", (message) => messages.push({ type: message.type(), text: message.text() }));
   page.on("pageerror", (error) => messages.push({ type: "pageerror", text: String(error?.message ?? error) }));
-  page.on("requestfailed", (request) =>
-    messages.push({ type: "requestfailed", text: `${request.url()}: ${request.failure()?.errorText}` }));
+  page.on("requestfailed", (request) => {
+    // Chromium reports a response the page read to its end through a stream reader as aborted
+    // now and then, and always under its network throttling: with its answer in, the request
+    // did not fail.
+    if (request.failure()?.errorText === "net::ERR_ABORTED" && request.response()?.ok()) return;
+    messages.push({ type: "requestfailed", text: `${request.url()}: ${request.failure()?.errorText}` });
+  });
+  page.on("response", (response) => {
+    if (response.status() >= 400) messages.push({ type: "httperror", text: `${response.url()}: ${response.status()}` });
+  });
   page.quendrelMessages = messages;
   await page.setViewport({ width, height, deviceScaleFactor });
-  await page.goto(url, { waitUntil: "load", timeout: 120000 });
+  if (!javaScript) await page.setJavaScriptEnabled(false);
+  if (downloadKbps > 0) {
+    const session = await page.createCDPSession();
+    await session.send("Network.enable");
+    await session.send("Network.emulateNetworkConditions", {
+      offline: false,
+      latency: 20,
+      downloadThroughput: (downloadKbps * 1000) / 8,
+      uploadThroughput: (downloadKbps * 1000) / 8,
+    });
+  }
+  // A slow page is still loading when it is looked at: the load event is not waited for.
+  await page.goto(url, { waitUntil: downloadKbps > 0 ? "domcontentloaded" : "load", timeout: 120000 });
   return page;
 }
 
-// The console's errors and the page's uncaught exceptions and failed requests so far.
+// The console's errors and the page's uncaught exceptions, failed requests and error answers so
+// far.
 export function pageErrors(page) {
   return page.quendrelMessages.filter((message) => message.type !== "log" && message.type !== "info" &&
     message.type !== "debug" && message.type !== "warn" && message.type !== "warning");
