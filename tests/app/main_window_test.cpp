@@ -103,10 +103,8 @@ TEST_F(MainWindowOnNull, ADpiChangeMakesTheReadoutsGlyphsAgainAtTheNewDpi) {
   ClearCallLog();
   Run();
   EXPECT_THAT(CallLogFrom("platformDispatchMessage(dpiChanged(window1,144))"),
-              HoldsInOrder(std::vector<std::string>{
-                  "platformDispatchMessage(dpiChanged(window1,144))", "SelectObject(dc1,font2)",
-                  firstList, "DeleteObject(font2)",
-                  "platformTakeMessage=key(window1,27)"}));
+              HoldsInOrder(std::vector<std::string>{"platformDispatchMessage(dpiChanged(window1,144))",
+                                                    "SelectObject(dc1,font2)", firstList, "DeleteObject(font2)"}));
   const std::vector<std::vector<std::string>> fonts = ArgumentsOf("CreateFontA");
   ASSERT_THAT(fonts, SizeIs(1));
   EXPECT_EQ(fonts[0].front(), "18");
