@@ -309,7 +309,7 @@ class ClosedStreams : public RealWindow, public testing::WithParamInterface<Clos
     for (int descriptor : GetParam().closed) {
       const std::string link = "/proc/" + std::to_string(program_->Pid()) + "/fd/" + std::to_string(descriptor);
       char target[256] = {};
-      readlink(link.c_str(), target, sizeof target - 1);
+      EXPECT_GT(readlink(link.c_str(), target, sizeof target - 1), 0) << link;
       EXPECT_STREQ(target, "/dev/null") << "descriptor " << descriptor;
     }
   }
