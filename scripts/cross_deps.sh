@@ -79,22 +79,37 @@ bullet_version() {
   printf '%s\n' "$version"
 }
 
+# The deb-src lines for every archive apt installs from, whatever the format of its sources
+# (a one-line sources.list, deb822 .sources files): apt lists them itself. An archive on a disc
+# or a flat one holds no source package worth asking.
+bullet_source_list() {
+  local targets
+  targets=$(apt-get indextargets --no-release-info --format '$(REPO_URI) $(RELEASE) $(COMPONENT)' 'Identifier: Packages') ||
+    return 1
+  printf '%s\n' "$targets" | awk '$1 ~ /^(https?|ftp|file):/ && NF == 3 && $3 !~ /^\$/ {print "deb-src", $1, $2, $3}' |
+    LC_ALL=C sort -u | grep . || {
+    echo "apt lists no archive to fetch Bullet's sources from: add a Debian archive to apt's sources" >&2
+    return 1
+  }
+}
+
 # apt-get source through a source list, index and cache of our own: the system's apt
 # sources stay as they are, and no root is needed.
 fetch_bullet_source() {
-  local dir=$1 version=$2 apt=$1/apt uri
-  uri=$(awk '/^URIs:/ {print $2; exit}' /etc/apt/sources.list.d/debian.sources)
-  if [ -z "$uri" ]; then
-    echo "no URI in /etc/apt/sources.list.d/debian.sources" >&2
-    return 1
-  fi
+  local dir=$1 version=$2 apt=$1/apt updated=yes
   mkdir -p "$apt/lists/partial" "$apt/cache/archives/partial" || return 1
-  echo "deb-src $uri bookworm main" >"$apt/sources.list"
+  bullet_source_list >"$apt/sources.list" || return 1
   # The sandbox user cannot write to our folders; as root, apt would fall back with a warning.
   local options=(-o Dir::Etc::SourceList="$apt/sources.list" -o Dir::Etc::SourceParts=/dev/null
     -o Dir::State::Lists="$apt/lists" -o Dir::Cache="$apt/cache" -o APT::Sandbox::User=root)
-  apt-get -qq "${options[@]}" update &&
-    (cd "$dir" && apt-get -qq "${options[@]}" source --download-only "bullet=$version") || return 1
+  # One archive without sources (a third party's) fails the update but not the rest: Bullet's
+  # may still be there.
+  apt-get -qq "${options[@]}" update || updated=no
+  if ! (cd "$dir" && apt-get -qq "${options[@]}" source --download-only "bullet=$version"); then
+    echo "Bullet $version's Debian sources could not be fetched from the archives in $apt/sources.list" \
+      "$([ $updated = yes ] || echo "(their update failed, above)")" >&2
+    return 1
+  fi
   rm -rf "$dir/bullet-$version"
   # apt has checked the files against the signed index; dpkg-source need not look for a key.
   dpkg-source --no-check -x "$dir/bullet_${version#*:}.dsc" "$dir/bullet-$version" >/dev/null

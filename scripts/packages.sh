@@ -39,7 +39,15 @@ arm64_build_packages=(cmake ninja-build libbullet-dev dpkg-dev g++-aarch64-linux
 arm64_test_packages=(googletest qemu-user libgl1:arm64 libglx-mesa0:arm64 libgl1-mesa-dri:arm64 libglu1-mesa:arm64)
 
 as_root() {
-  if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+  if [ "$(id -u)" -eq 0 ]; then
+    "$@"
+  elif command -v sudo >/dev/null; then
+    sudo "$@"
+  else
+    echo "$0: \"$*\" needs root, and there is no sudo here: run this as root (su -), or install sudo" \
+      "and add yourself to the sudo group" >&2
+    return 1
+  fi
 }
 
 ensure_packages() {
@@ -62,7 +70,10 @@ ensure_packages() {
     [ "$architecture" = "$native" ] || dpkg --print-foreign-architectures | grep -q -x "$architecture" ||
       as_root dpkg --add-architecture "$architecture" || return 1
   done
-  as_root apt-get update -qq
+  if ! as_root apt-get update -qq; then
+    echo "$0: apt-get update failed (above): the packages cannot be installed until apt's sources are mended" >&2
+    return 1
+  fi
   as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
@@ -70,6 +81,9 @@ ensure_packages() {
 # the lock file changed since. No browser is downloaded: the tests use Debian's chromium.
 ensure_npm_packages() {
   local dir=$1
+  # Debian's nodejs comes without npm, which is a package of its own there; other builds of
+  # node bring it.
+  command -v npm >/dev/null || ensure_packages npm || return 1
   [ -f "$dir/node_modules/.package-lock.json" ] && [ "$dir/node_modules/.package-lock.json" -nt "$dir/package-lock.json" ] &&
     return 0
   echo "Installing the npm packages of $dir"
