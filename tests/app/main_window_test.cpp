@@ -1,9 +1,12 @@
 // The main window's creation, teardown and keys on the null backend: the orders the program
 // promises (the libraries and the context before any GL, the world before its scene, the
-// teardown's), and what each step leaves behind.
+// teardown's), the render state its first frame is drawn in, and what each step leaves behind.
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <array>
+#include <map>
+#include <optional>
 
 #include "platform/random.h"
 #include "tests/app/app_fixture.h"
@@ -38,6 +41,38 @@ std::vector<std::vector<std::string>> ArgumentsOf(const std::string& name) {
   return arguments;
 }
 
+// The fixed render state a context holds, each value unset until the program sets it: it
+// promises to set them itself rather than trust a driver's defaults.
+struct RenderState {
+  std::optional<bool> depthTest;
+  std::optional<GLenum> depthFunc;
+  std::optional<std::array<double, 4>> clearColor;
+};
+
+GLenum Enum(const std::string& hex) { return static_cast<GLenum>(std::stoul(hex, nullptr, 16)); }
+
+// The state of the context current at the first call of that name, followed through the log
+// as GL keeps it: per context, and a call made while none is current sets nothing. None when
+// the log holds no such call.
+std::optional<RenderState> CurrentStateAtFirst(const std::string& name) {
+  std::map<std::string, RenderState> contexts;
+  std::string current = "null";
+  for (const LoggedCall& call : LoggedCalls()) {
+    if (call.name == name) return current == "null" ? RenderState{} : contexts[current];
+    if (call.name == "wglMakeCurrent") current = call.arguments[1];
+    if (current == "null") continue;
+    RenderState& state = contexts[current];
+    if ((call.name == "glEnable" || call.name == "glDisable") && Enum(call.arguments[0]) == GL_DEPTH_TEST)
+      state.depthTest = call.name == "glEnable";
+    else if (call.name == "glDepthFunc")
+      state.depthFunc = Enum(call.arguments[0]);
+    else if (call.name == "glClearColor")
+      state.clearColor = {std::stod(call.arguments[0]), std::stod(call.arguments[1]), std::stod(call.arguments[2]),
+                          std::stod(call.arguments[3])};
+  }
+  return std::nullopt;
+}
+
 TEST_F(MainWindowOnNull, CreationMakesTheContextCurrentBeforeAnyGlAndTheWorldBeforeItsScene) {
   Create();
   EXPECT_LT(FirstOf("platformLoadModule(libGLU.so.1)=loaded"), FirstOf("wglCreateLayerContext"))
@@ -56,6 +91,28 @@ TEST_F(MainWindowOnNull, CreationMakesTheContextCurrentBeforeAnyGlAndTheWorldBef
   EXPECT_NE(NewtonWorld, nullptr);
   ASSERT_NE(Timer, nullptr);
   EXPECT_EQ(Timer->LastTime, 5000u) << "the multimedia clock read at creation";
+}
+
+// Start-up as the program runs it, then its first frame: the scene is cleared and drawn with
+// the depth test on, GL_LESS, and a black clear colour with alpha 0, all set on the window's
+// context once it is current. The first frame, because the readout turns the depth test back
+// on at the end of each: only creation's state is in force before it.
+TEST_F(MainWindowOnNull, TheFirstFrameIsDrawnInTheFixedRenderStateOfTheWindowsContext) {
+  Create();
+  const TIdleEvent pass = Application->OnIdle;
+  Application->OnIdle = [pass](TObject* sender, bool& done) {
+    pass(sender, done);
+    nullPostMessage(nullKey(GLForm->Handle(), 27));
+  };
+  Run();
+  for (const char* draw : {"glClear", "glBegin"}) {
+    SCOPED_TRACE(draw);
+    const std::optional<RenderState> state = CurrentStateAtFirst(draw);
+    ASSERT_TRUE(state.has_value()) << "the first frame draws";
+    EXPECT_EQ(state->depthTest, true);
+    EXPECT_EQ(state->depthFunc, GLenum{GL_LESS});
+    EXPECT_EQ(state->clearColor, (std::array<double, 4>{0, 0, 0, 0}));
+  }
 }
 
 // 256 glyph lists, one per character code, from FontBase on, built from the readout's font with
