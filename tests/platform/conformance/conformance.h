@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <thread>
@@ -53,11 +54,39 @@ struct Place {
   int x, y, width, height;
 };
 
-// What the suite does from outside the program on one backend. Each action returns false where
-// the system offers no such road: the case is then skipped there.
+// What a system has from outside, declared up front by its Outside. A case on something declared
+// fails when the action fails; a case on something the system lacks is skipped there.
+struct Offers {
+  unsigned closeRoads;  // RoadSet
+  bool loopBlocks;      // the loop sleeps until the next message, rather than yielding per frame
+  bool screenDpi;       // screens of a DPI of their own, and a move between them that suggests a place
+  constexpr bool Has(Road road) const { return (closeRoads >> static_cast<int>(road) & 1) != 0; }
+};
+
+constexpr unsigned RoadSet(std::initializer_list<Road> roads) {
+  unsigned set = 0;
+  for (Road road : roads) set |= 1u << static_cast<int>(road);
+  return set;
+}
+
+// X tells a window of no move to a screen of another DPI: the backend takes every window at 96.
+inline constexpr Offers kX11Offers{
+    RoadSet({Road::escape, Road::ctrlBracket, Road::closeRequest, Road::formClose, Road::windowDestroyed}), true,
+    false};
+// Windows lets only the thread that made a window destroy it: nothing outside the program can.
+inline constexpr Offers kWin32Offers{RoadSet({Road::escape, Road::ctrlBracket, Road::closeRequest, Road::formClose}),
+                                     true, true};
+// A page has no close box and no window to destroy from outside, and its loop yields every
+// frame. Ctrl+[ is no road there: the page leaves Ctrl keys to the browser.
+inline constexpr Offers kPageOffers{RoadSet({Road::escape, Road::formClose}), false, false};
+
+// What the suite does from outside the program on one backend. An action returns false when it
+// failed; the Outside offers only what its system has.
 class Outside {
  public:
+  explicit Outside(const Offers& systemOffers) : offers(systemOffers) {}
   virtual ~Outside() = default;
+  const Offers& offers;
   // The loop's thread, before a case runs its loop there: the thread LoopAsleep watches.
   virtual void WatchThisThread() = 0;
   virtual bool Press(HWND window, Key key) = 0;
@@ -65,16 +94,15 @@ class Outside {
   virtual bool DestroyWindow(HWND window) = 0;
   // Whether the window exists and is hidden.
   virtual bool ExistsHidden(HWND window) = 0;
-  // Whether the watched thread sleeps, as a loop blocked waiting for the next message does; nothing
-  // where the loop never blocks.
-  virtual std::optional<bool> LoopAsleep() = 0;
+  // Whether the watched thread sleeps, as a loop blocked waiting for the next message does.
+  virtual bool LoopAsleep() = 0;
   // From a thread of its own: waits for the program's error box and closes it with OK. False when
   // none came in time.
   virtual bool DismissErrorBox() = 0;
   // The window's outer place and size on the screen, frame included, once it is shown.
   virtual std::optional<Place> OuterPlace(HWND window) = 0;
   // The system moving the window to a screen of another DPI and suggesting a place and size
-  // there; false where screens have no DPI of their own.
+  // there.
   virtual bool SuggestPlaceAtDpi(HWND window, int dpi, const Place& suggested) = 0;
 };
 

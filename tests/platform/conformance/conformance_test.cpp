@@ -1,6 +1,6 @@
 // The window framework on a real backend, seen from outside: the close roads, the keys, the
 // idle calls, the error box and the window's place. The same cases on every backend; the
-// backend's Outside says where a road does not exist.
+// backend's Outside declares what its system has, and a case on anything else is skipped.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -47,6 +47,14 @@ class Conformance : public testing::Test {
     ASSERT_NE(form_->window, nullptr) << "no window";
   }
 
+  // A case that left before its loop ran (skipped, or failed at the start) ends what SetUp
+  // began, or the next case would run the form left over.
+  void TearDown() override {
+    if (seen.destroyed != 0) return;
+    Application->Terminate();
+    Application->Run();
+  }
+
   // Runs the loop with an idle handler that leaves Done false and calls turn, with the number of
   // the call, until the loop ends; a loop that has not ended in good time is ended, and the test
   // fails. Returns the number of idle calls.
@@ -72,7 +80,7 @@ class Conformance : public testing::Test {
 
 class CloseRoads : public Conformance, public testing::WithParamInterface<CloseRoad> {
  protected:
-  // False where the backend has no such road.
+  // False when the road failed.
   bool Take(Road road) {
     Outside& outside = TheOutside();
     switch (road) {
@@ -95,11 +103,12 @@ class CloseRoads : public Conformance, public testing::WithParamInterface<CloseR
 // Each road ends the loop with one run of the destruction handler, which finds the window
 // hidden and not yet destroyed, unless the road destroyed it.
 TEST_P(CloseRoads, EndTheLoopWithOneDestruction) {
+  if (!TheOutside().offers.Has(GetParam().road)) GTEST_SKIP() << "the system has no such road";
   bool taken = true;
   const int calls = RunTurning([&](int call) {
     if (call == 1 && !(taken = Take(GetParam().road))) Application->Terminate();
   });
-  if (!taken) GTEST_SKIP() << "the system has no such road";
+  ASSERT_TRUE(taken) << "the road failed";
   EXPECT_GE(calls, 1) << "the loop never ran";
   EXPECT_EQ(seen.destroyed, 1);
   if (GetParam().windowLives) {
@@ -132,25 +141,28 @@ TEST_F(Conformance, OtherKeysReachTheFormAsTheirCharactersAndDoNotClose) {
 // again. A loop that spun would call the handler without end.
 TEST_F(Conformance, AnIdleHandlerThatLeavesDoneTrueSleepsUntilTheNextMessage) {
   Outside& outside = TheOutside();
-  if (!outside.LoopAsleep().has_value()) GTEST_SKIP() << "the system's loop never blocks";
+  if (!outside.offers.loopBlocks) GTEST_SKIP() << "the system's loop never blocks";
   std::atomic<bool> keySeen = false;
   form_->OnKeyPress = [&](TObject*, char&) { keySeen = true; };
   int calls = 0;
   bool asleepAtStart = false, asleepAfterKey = false;
+  bool pressed = false, closeRequested = false;
   std::thread outsider;
   const HWND window = form_->window;
   Application->OnIdle = [&](TObject*, bool& done) {
     EXPECT_TRUE(done);
     if (++calls == 1)
       outsider = std::thread([&, window] {
-        asleepAtStart = PollUntil(kPatience, [&] { return outside.LoopAsleep().value_or(false); });
-        outside.Press(window, Key::letterA);
-        asleepAfterKey = PollUntil(kPatience, [&] { return keySeen && outside.LoopAsleep().value_or(false); });
-        outside.RequestClose(window);
+        asleepAtStart = PollUntil(kPatience, [&] { return outside.LoopAsleep(); });
+        pressed = outside.Press(window, Key::letterA);
+        asleepAfterKey = PollUntil(kPatience, [&] { return keySeen && outside.LoopAsleep(); });
+        closeRequested = outside.RequestClose(window);
       });
   };
   Application->Run();
   outsider.join();
+  ASSERT_TRUE(pressed) << "the key failed";
+  ASSERT_TRUE(closeRequested) << "the close request failed";
   EXPECT_TRUE(asleepAtStart) << "the loop never slept after the first idle call";
   EXPECT_TRUE(asleepAfterKey) << "the loop never slept after the key";
   // At least once at start and once after the key. Each message the window gets (shown,
@@ -196,8 +208,9 @@ TEST_F(Conformance, TheWindowOpensAtItsStoredPlaceAndSizeAtTheScreensDpi) {
 
 // Moved to a screen of another DPI, the window takes the place and size the system suggests.
 TEST_F(Conformance, OnAScreenOfAnotherDpiTheWindowTakesThePlaceAndSizeTheSystemSuggests) {
+  if (!TheOutside().offers.screenDpi) GTEST_SKIP() << "the system's screens have no DPI of their own";
   const Place suggested{300, 200, 810, 643};  // 125 %
-  bool moved = true;
+  bool moved = false;
   std::optional<Place> place;
   RunTurning([&](int call) {
     if (call != 1) return;
@@ -205,7 +218,7 @@ TEST_F(Conformance, OnAScreenOfAnotherDpiTheWindowTakesThePlaceAndSizeTheSystemS
     if (moved) place = TheOutside().OuterPlace(form_->window);
     Application->Terminate();
   });
-  if (!moved) GTEST_SKIP() << "the system's screens have no DPI of their own";
+  ASSERT_TRUE(moved) << "the move failed";
   ASSERT_TRUE(place.has_value());
   EXPECT_EQ(place->x, suggested.x);
   EXPECT_EQ(place->y, suggested.y);

@@ -13,6 +13,7 @@ uint64_t Ticks(const FILETIME& time) { return (uint64_t{time.dwHighDateTime} << 
 
 class Win32Outside : public Outside {
  public:
+  Win32Outside() : Outside(kWin32Offers) {}
   ~Win32Outside() override {
     if (thread_ != nullptr) CloseHandle(thread_);
   }
@@ -54,13 +55,13 @@ class Win32Outside : public Outside {
   // The close box, as the system sends it.
   bool RequestClose(HWND window) override { return PostMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0) != 0; }
 
-  // Only the thread that made a window destroys it.
+  // No such road on Windows (kWin32Offers).
   bool DestroyWindow(HWND) override { return false; }
 
   bool ExistsHidden(HWND window) override { return IsWindow(window) && !IsWindowVisible(window); }
 
   // A thread blocked waiting for the next message uses no processor time.
-  std::optional<bool> LoopAsleep() override {
+  bool LoopAsleep() override {
     FILETIME created, exited, kernel, user;
     if (!GetThreadTimes(thread_, &created, &exited, &kernel, &user)) return false;
     const uint64_t before = Ticks(kernel) + Ticks(user);
@@ -83,10 +84,12 @@ class Win32Outside : public Outside {
     return Place{outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top};
   }
 
+  // Unlike SendMessageA's, its result tells a send that failed (a handle that is no window).
   bool SuggestPlaceAtDpi(HWND window, int dpi, const Place& suggested) override {
     RECT rectangle{suggested.x, suggested.y, suggested.x + suggested.width, suggested.y + suggested.height};
-    SendMessageA(window, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&rectangle));
-    return true;
+    const auto limit = static_cast<UINT>(std::chrono::duration_cast<std::chrono::milliseconds>(kPatience).count());
+    return SendMessageTimeoutA(window, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&rectangle),
+                               SMTO_NORMAL, limit, nullptr) != 0;
   }
 
  private:

@@ -18,9 +18,26 @@
 namespace conformance {
 namespace {
 
+// The X errors of the outside's requests while they are checked; the program's errors go on to
+// the program's handler.
+struct CheckedErrors {
+  Display* display = nullptr;
+  bool seen = false;
+  XErrorHandler others = nullptr;
+};
+CheckedErrors checked;
+
+int RecordCheckedError(Display* display, XErrorEvent* event) {
+  if (display == checked.display) {
+    checked.seen = true;
+    return 0;
+  }
+  return checked.others != nullptr ? checked.others(display, event) : 0;
+}
+
 class X11Outside : public Outside {
  public:
-  X11Outside() {
+  X11Outside() : Outside(kX11Offers) {
     // A second thread here talks to the server while the loop or the error box runs, each on a
     // connection of its own; Xlib's shared state still needs its locks, taken before any call.
     XInitThreads();
@@ -59,15 +76,11 @@ class X11Outside : public Outside {
     event.xclient.message_type = XInternAtom(observer_, "WM_PROTOCOLS", False);
     event.xclient.format = 32;
     event.xclient.data.l[0] = static_cast<long>(XInternAtom(observer_, "WM_DELETE_WINDOW", False));
-    XSendEvent(observer_, window->xid, False, NoEventMask, &event);
-    XFlush(observer_);
-    return true;
+    return Checked([&] { return XSendEvent(observer_, window->xid, False, NoEventMask, &event); });
   }
 
   bool DestroyWindow(HWND window) override {
-    XDestroyWindow(observer_, window->xid);
-    XFlush(observer_);
-    return true;
+    return Checked([&] { return XDestroyWindow(observer_, window->xid); });
   }
 
   bool ExistsHidden(HWND window) override {
@@ -78,7 +91,7 @@ class X11Outside : public Outside {
 
   // A thread blocked waiting for the next event sleeps; a loop that spun would be running or
   // ready to run.
-  std::optional<bool> LoopAsleep() override {
+  bool LoopAsleep() override {
     std::ifstream stat("/proc/self/task/" + std::to_string(thread_) + "/stat");
     std::string line;
     std::getline(stat, line);
@@ -104,10 +117,21 @@ class X11Outside : public Outside {
     return Place{x, y, attributes.width, attributes.height};
   }
 
-  // X has no DPI of its own to scale by.
+  // No such road on X11 (kX11Offers).
   bool SuggestPlaceAtDpi(HWND, int, const Place&) override { return false; }
 
  private:
+  // Sends the requests and waits until the server has taken them: false when it refused one.
+  bool Checked(const std::function<Status()>& requests) {
+    checked.display = observer_;
+    checked.seen = false;
+    checked.others = XSetErrorHandler(RecordCheckedError);
+    const Status sent = requests();
+    XSync(observer_, False);
+    XSetErrorHandler(checked.others);
+    return sent != 0 && !checked.seen;
+  }
+
   bool SendKey(Window target, KeySym symbol, unsigned modifiers) {
     XEvent event{};
     event.xkey.type = KeyPress;
@@ -117,9 +141,7 @@ class X11Outside : public Outside {
     event.xkey.keycode = XKeysymToKeycode(observer_, symbol);
     event.xkey.state = modifiers;
     event.xkey.same_screen = True;
-    XSendEvent(observer_, target, False, KeyPressMask, &event);
-    XFlush(observer_);
-    return true;
+    return Checked([&] { return XSendEvent(observer_, target, False, KeyPressMask, &event); });
   }
 
   std::optional<XServer> server_;
