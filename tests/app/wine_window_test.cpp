@@ -10,12 +10,14 @@
 #include <algorithm>
 #include <optional>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/forms.h"
+#include "tests/platform/conformance/conformance.h"
 #include "tests/support/bitmap_text.h"
 #include "tests/support/ocr_words.h"
 #include "tests/support/table_case.h"
@@ -78,6 +80,25 @@ class WineWindow : public OnWineDesktop {
   // A Windows program of the build run to its end on the test's display.
   CommandResult RunToEnd(const std::string& program, const std::string& arguments = "") {
     return OnWineDesktop::RunToEnd(kWindowsBuild + "/" + program, arguments);
+  }
+
+  // The window framework's conformance suite, on the test's display: every case passes, and
+  // only the roads Windows lacks (kWin32Offers) are skipped. gtest says PASSED over skipped
+  // and failed cases too, so its other summary lines are read.
+  void ExpectConformance() {
+    const CommandResult run = RunToEnd("conformance_test.exe");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_THAT(run.output, testing::HasSubstr("[  PASSED  ]")) << run.output;
+    EXPECT_THAT(run.output, testing::Not(testing::HasSubstr("[  FAILED  ]"))) << run.output;
+    std::set<std::string> absent, skipped;
+    for (const conformance::CloseRoad& row : conformance::kCloseRoads)
+      if (!conformance::kWin32Offers.Has(row.road))
+        absent.insert(std::string("Framework/CloseRoads.EndTheLoopWithOneDestruction/") + row.name);
+    const std::regex skippedCase(R"(\[  SKIPPED \] (\S+)( \(\d+ ms\))?\r?)");
+    std::smatch match;
+    for (const std::string& line : Lines(run.output))
+      if (std::regex_match(line, match, skippedCase)) skipped.insert(match[1]);
+    EXPECT_EQ(skipped, absent) << run.output;
   }
 
   // The glyphs Windows' own wglUseFontBitmapsA builds the readout's lists from, in this prefix,
@@ -214,11 +235,7 @@ TEST_F(WineWindow, ShowsTheFrameRateInTheReadout) {
 
 // The window framework's conformance suite on the Win32 backend, in a process built for Windows
 // that needs a window system: it runs here on the test's display.
-TEST_F(WineWindow, FrameworkConformsInTheProcess) {
-  const CommandResult run = RunToEnd("conformance_test.exe");
-  EXPECT_EQ(run.status, 0) << run.output;
-  EXPECT_THAT(run.output, testing::HasSubstr("[  PASSED  ]")) << run.output;
-}
+TEST_F(WineWindow, FrameworkConformsInTheProcess) { ExpectConformance(); }
 
 struct CloseRoad : TableCase {
   const char* command;  // %W stands for the window id, %X and %Y for the close box's place
@@ -397,10 +414,6 @@ TEST_F(AtHighDpi, DrawsTheReadoutInAFontScaledByTheDpi) {
   EXPECT_EQ(WaitForExit(kPatience), 0) << program_->StandardError();
 }
 
-TEST_F(AtHighDpi, FrameworkConformsInTheProcess) {
-  const CommandResult run = RunToEnd("conformance_test.exe");
-  EXPECT_EQ(run.status, 0) << run.output;
-  EXPECT_THAT(run.output, testing::HasSubstr("[  PASSED  ]")) << run.output;
-}
+TEST_F(AtHighDpi, FrameworkConformsInTheProcess) { ExpectConformance(); }
 
 }  // namespace
