@@ -64,7 +64,8 @@ class BrowserPage {
   std::vector<std::string> Errors();
   // Everything the console said so far, each as "type: text".
   std::vector<std::string> Messages();
-  // Presses and releases a key (a DOM key name: "Escape").
+  // Presses and releases a key (a DOM key name: "Escape"), with the modifiers named before it
+  // held ("Control+[").
   bool Press(const std::string& key);
   // A new viewport size and device pixel ratio, as a zoom or a move to another screen gives.
   bool SetViewport(int width, int height, double deviceScaleFactor);

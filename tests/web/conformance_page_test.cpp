@@ -1,8 +1,7 @@
 // The window framework's conformance suite on the page's backend, in Debian's chromium: the
 // cases of tests/platform/conformance that apply to a page, each in its own page
-// (tests/web/conformance_page.cpp), the keys pressed as a user presses them. A page has no close
-// box, no window to destroy from outside, no Ctrl keys of its own (the browser keeps them) and a
-// loop that never blocks; its window has no place on a screen.
+// (tests/web/conformance_page.cpp), the keys pressed as a user presses them. What a page has is
+// kPageOffers; its window has no place on a screen.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -22,13 +21,13 @@ using testing::IsEmpty;
 const std::string kPages = std::string(QUENDREL_WEB_BUILD) + "/pages";
 constexpr auto kPageWait = 120s;
 
-// The key as the page's keyboard names it; nothing for a key the browser keeps for itself.
-std::optional<std::string> KeyName(Key key) {
+// The key as the page's keyboard names it.
+std::string KeyName(Key key) {
   switch (key) {
     case Key::escape:
       return "Escape";
     case Key::ctrlBracket:
-      return std::nullopt;
+      return "Control+[";
     case Key::letterA:
       return "a";
     case Key::enter:
@@ -36,7 +35,7 @@ std::optional<std::string> KeyName(Key key) {
     case Key::bracket:
       return "[";
   }
-  return std::nullopt;
+  return "";
 }
 
 class ConformanceInThePage : public testing::Test {
@@ -64,14 +63,22 @@ class ConformanceInThePage : public testing::Test {
 
 class CloseRoadsInThePage : public ConformanceInThePage, public testing::WithParamInterface<CloseRoad> {};
 
+// Where a desktop window closes on Ctrl+[, the page leaves Ctrl keys to the browser: the form
+// sees nothing of it, and the keys after it still reach the form, Escape closing.
 TEST_P(CloseRoadsInThePage, EndTheLoopWithOneDestruction) {
   const Road road = GetParam().road;
-  if (road != Road::escape && road != Road::formClose) GTEST_SKIP() << "a page has no such road";
+  if (!kPageOffers.Has(road) && road != Road::ctrlBracket) GTEST_SKIP() << "a page has no such road";
   ASSERT_TRUE(Open(GetParam().name)) << page_->Error();
+  if (road == Road::ctrlBracket) {
+    for (Key key : {Key::ctrlBracket, Key::letterA, Key::escape}) ASSERT_TRUE(page_->Press(KeyName(key)));
+  }
   if (road == Road::escape) {
-    ASSERT_TRUE(page_->Press(*KeyName(Key::escape)));
+    ASSERT_TRUE(page_->Press(KeyName(Key::escape)));
   }
   ASSERT_TRUE(Ended()) << "the loop did not end";
+  if (road == Road::ctrlBracket) {
+    EXPECT_EQ(Typed(), "a\x1b") << "Ctrl+[ reached the form";
+  }
   EXPECT_GE(Number("idleCalls"), 1) << "the loop never ran";
   EXPECT_EQ(Number("destroyed"), 1);
   EXPECT_EQ(Flag("hiddenAtDestroy"), GetParam().windowLives) << "the handler runs hidden, before the window goes";
@@ -84,7 +91,7 @@ TEST_F(ConformanceInThePage, OtherKeysReachTheFormAsTheirCharactersAndDoNotClose
   ASSERT_TRUE(Open("OtherKeys")) << page_->Error();
   std::string expected;
   for (const TypedKey& other : kOtherKeys) {
-    ASSERT_TRUE(page_->Press(*KeyName(other.key)));
+    ASSERT_TRUE(page_->Press(KeyName(other.key)));
     expected += other.character;
   }
   // The case ends the loop itself once every key has arrived.

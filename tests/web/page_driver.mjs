@@ -11,10 +11,10 @@
 //
 // First line out: "ready <JSON {browserPid, url}>" or "failed <JSON message>". Requests are JSON
 // objects with "op": evaluate {expression}, poll {expression, limitMs}, screenshot {selector,
-// path}, errors, messages (all the console said), key {key}, viewport {width, height,
-// deviceScaleFactor}, and in chromium metrics (the main thread's task seconds and the
-// clock's, "<task> <clock>") and accessibility (the accessibility tree's nodes, each
-// "role|name|live", live naming the politeness of the live region it is in); close. Each
+// path}, errors, messages (all the console said), key {key, "Control+[" with its modifiers},
+// viewport {width, height, deviceScaleFactor}, and in chromium metrics (the main thread's task
+// seconds and the clock's, "<task> <clock>") and accessibility (the accessibility tree's nodes,
+// each "role|name|live", live naming the politeness of the live region it is in); close. Each
 // answer is one line: "ok <JSON value>" or "error <JSON message>".
 import readline from "node:readline";
 import fs from "node:fs";
@@ -71,9 +71,15 @@ async function answer(request) {
       return pageErrors(page).map((message) => `${message.type}: ${message.text}`);
     case "messages":
       return page.quendrelMessages.map((message) => `${message.type}: ${message.text}`);
-    case "key":
-      await page.keyboard.press(request.key);
+    case "key": {
+      // "Control+[": the modifiers held down around the last key.
+      const keys = request.key.split(/\+(?=.)/);
+      const pressed = keys.pop();
+      for (const modifier of keys) await page.keyboard.down(modifier);
+      await page.keyboard.press(pressed);
+      for (const modifier of keys.reverse()) await page.keyboard.up(modifier);
       return true;
+    }
     case "viewport":
       await page.setViewport({ width: request.width, height: request.height, deviceScaleFactor: request.deviceScaleFactor });
       return true;
