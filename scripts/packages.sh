@@ -39,15 +39,7 @@ arm64_build_packages=(cmake ninja-build libbullet-dev dpkg-dev g++-aarch64-linux
 arm64_test_packages=(googletest qemu-user libgl1:arm64 libglx-mesa0:arm64 libgl1-mesa-dri:arm64 libglu1-mesa:arm64)
 
 as_root() {
-  if [ "$(id -u)" -eq 0 ]; then
-    "$@"
-  elif command -v sudo >/dev/null; then
-    sudo "$@"
-  else
-    echo "$0: \"$*\" needs root, and there is no sudo here: run this as root (su -), or install sudo" \
-      "and add yourself to the sudo group" >&2
-    return 1
-  fi
+  if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
 }
 
 ensure_packages() {
@@ -65,6 +57,11 @@ ensure_packages() {
   done
   [ ${#missing[@]} -eq 0 ] && return 0
   echo "Installing missing packages: ${missing[*]}"
+  if [ "$(id -u)" -ne 0 ] && ! command -v sudo >/dev/null; then
+    echo "$0: installing packages needs root, and there is no sudo here: run this as root (su -)," \
+      "or install sudo and add yourself to the sudo group" >&2
+    return 1
+  fi
   # Packages of another architecture (name:arch) come once dpkg takes that architecture.
   for architecture in $(printf '%s\n' "${missing[@]}" | sed -n 's/^[^:]*://p' | sort -u); do
     [ "$architecture" = "$native" ] || dpkg --print-foreign-architectures | grep -q -x "$architecture" ||
