@@ -57,9 +57,9 @@ struct Place {
 // What a system has from outside, declared up front by its Outside. A case on something declared
 // fails when the action fails; a case on something the system lacks is skipped there.
 struct Offers {
-  unsigned closeRoads;  // RoadSet
-  bool loopBlocks;      // the loop sleeps until the next message, rather than yielding per frame
-  bool screenDpi;       // screens of a DPI of their own, and a move between them that suggests a place
+  unsigned closeRoads;      // RoadSet
+  bool loopBlocks;          // the loop sleeps until the next message, rather than yielding per frame
+  bool suggestsPlaceAtDpi;  // a move to a screen of another DPI comes with a place and size there
   constexpr bool Has(Road road) const { return (closeRoads >> static_cast<int>(road) & 1) != 0; }
 };
 
@@ -76,8 +76,8 @@ inline constexpr Offers kX11Offers{
 // Windows lets only the thread that made a window destroy it: nothing outside the program can.
 inline constexpr Offers kWin32Offers{RoadSet({Road::escape, Road::ctrlBracket, Road::closeRequest, Road::formClose}),
                                      true, true};
-// A page has no close box and no window to destroy from outside, and its loop yields every
-// frame. Ctrl+[ is no road there: the page leaves Ctrl keys to the browser.
+// A page has no close box, no window to destroy from outside and no place on a screen, and its
+// loop yields every frame. Ctrl+[ is no road there: the page leaves Ctrl keys to the browser.
 inline constexpr Offers kPageOffers{RoadSet({Road::escape, Road::formClose}), false, false};
 
 // What the suite does from outside the program on one backend. An action returns false when it

@@ -208,7 +208,7 @@ TEST_F(Conformance, TheWindowOpensAtItsStoredPlaceAndSizeAtTheScreensDpi) {
 
 // Moved to a screen of another DPI, the window takes the place and size the system suggests.
 TEST_F(Conformance, OnAScreenOfAnotherDpiTheWindowTakesThePlaceAndSizeTheSystemSuggests) {
-  if (!TheOutside().offers.screenDpi) GTEST_SKIP() << "the system's screens have no DPI of their own";
+  if (!TheOutside().offers.suggestsPlaceAtDpi) GTEST_SKIP() << "the system suggests no place at another DPI";
   const Place suggested{300, 200, 810, 643};  // 125 %
   bool moved = false;
   std::optional<Place> place;
