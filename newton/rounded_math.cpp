@@ -4,7 +4,9 @@
 #include <emmintrin.h>
 #endif
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace newton {
 
@@ -13,7 +15,7 @@ namespace {
 // An unevaluated sum hi + lo with |lo| <= half an ulp of hi: about 106 bits. Every step
 // below keeps its error near 2^-104 of the value, so rounding hi + lo to one double gives
 // the correctly rounded result unless the true value lies within about 2^-45 of an ulp
-// from a halfway point.
+// from a halfway point; there the slow path below takes over.
 struct Wide {
   double hi, lo;
 };
@@ -143,8 +145,14 @@ Wide Log(double x) {
   return TimesLn2(e) + sum * 2;
 }
 
-// e^t for |t| < 709: t = k ln 2 + r with |r| <= ln 2 / 2, and e^r by its Taylor series.
-double Exp(Wide t) {
+// e^t for |t| < 709 as 2^k e^r: t = k ln 2 + r with |r| <= ln 2 / 2, and e^r by its Taylor
+// series.
+struct Scaled {
+  Wide value;
+  int exponent;
+};
+
+Scaled Exp(Wide t) {
   const double k = std::nearbyint(t.hi * kOneOverLn2);
   const Wide r = t - TimesLn2(k);
   Wide term{1, 0}, sum{1, 0};
@@ -152,8 +160,250 @@ double Exp(Wide t) {
     term = term * r / n;
     sum = sum + term;
   }
-  // Scaling by a power of two is exact in the normal range.
-  return std::ldexp(sum.hi, static_cast<int>(k));
+  return {sum, static_cast<int>(k)};
+}
+
+// Whether hi + lo, rounded to one double, is the double nearest every value within error (a
+// share of hi) of it: it is, unless a point halfway between two doubles lies that near.
+bool Decided(Wide v, double error) {
+  const double magnitude = std::fabs(v.hi);
+  if (magnitude == 0) return true;
+  // Gaps among the subnormals have no halves: measured where they do, exactly.
+  if (magnitude < 0x1p-900) return Decided({v.hi * 0x1p200, v.lo * 0x1p200}, error);
+  double halfGap = (std::nextafter(magnitude, INFINITY) - magnitude) / 2;
+  int exponent;
+  // Below a power of two the doubles lie twice as close.
+  if (std::frexp(magnitude, &exponent) == 0.5 && v.lo != 0 && std::signbit(v.lo) != std::signbit(v.hi)) halfGap /= 2;
+  return std::fabs(std::fabs(v.lo) - halfGap) > error * magnitude;
+}
+
+// The slow path: fixed point, 352 bits after the point and a signed 32-bit integer part, in
+// two's complement, least significant limb first. Every operation truncates, and none loses
+// more than a few units of the last place, so a value worked out in a few hundred steps is
+// within 2^-340 of the truth: near enough to round every argument the fast path leaves.
+constexpr int kLimbs = 12;
+constexpr int kFractionBits = 32 * (kLimbs - 1);
+
+struct Fixed {
+  uint32_t limb[kLimbs];
+};
+
+constexpr Fixed kHalfPiFixed = {{0xdf2a3367, 0x1c6809bb, 0xa29410f3, 0x76273644, 0x04177d4c, 0x14cf98e8, 0x52049c11,
+                                 0x01b839a2, 0x898cc517, 0x42d18469, 0x921fb544, 0x00000001}};
+constexpr Fixed kLn2Fixed = {{0x559552fb, 0x6debac98, 0xe7b87620, 0x8baafa2b, 0x8a0d175b, 0x7298b62d, 0x40f34326,
+                              0x03f2f6af, 0xc9e3b398, 0xd1cf79ab, 0xb17217f7, 0x00000000}};
+
+bool IsNegative(const Fixed& a) { return a.limb[kLimbs - 1] >> 31; }
+
+bool IsZero(const Fixed& a) {
+  for (const uint32_t limb : a.limb)
+    if (limb) return false;
+  return true;
+}
+
+Fixed operator+(const Fixed& a, const Fixed& b) {
+  Fixed s;
+  uint64_t carry = 0;
+  for (int i = 0; i < kLimbs; ++i) {
+    carry += uint64_t{a.limb[i]} + b.limb[i];
+    s.limb[i] = static_cast<uint32_t>(carry);
+    carry >>= 32;
+  }
+  return s;
+}
+
+Fixed operator-(const Fixed& a) {
+  Fixed n;
+  uint64_t carry = 1;
+  for (int i = 0; i < kLimbs; ++i) {
+    carry += uint32_t{~a.limb[i]};
+    n.limb[i] = static_cast<uint32_t>(carry);
+    carry >>= 32;
+  }
+  return n;
+}
+
+Fixed operator-(const Fixed& a, const Fixed& b) { return a + -b; }
+
+Fixed Magnitude(const Fixed& a) { return IsNegative(a) ? -a : a; }
+
+Fixed WithSign(const Fixed& magnitude, bool negative) { return negative ? -magnitude : magnitude; }
+
+Fixed operator*(const Fixed& a, const Fixed& b) {
+  const Fixed x = Magnitude(a), y = Magnitude(b);
+  uint32_t product[2 * kLimbs] = {};
+  for (int i = 0; i < kLimbs; ++i) {
+    uint64_t carry = 0;
+    for (int j = 0; j < kLimbs; ++j) {
+      carry += uint64_t{x.limb[i]} * y.limb[j] + product[i + j];
+      product[i + j] = static_cast<uint32_t>(carry);
+      carry >>= 32;
+    }
+    product[i + kLimbs] = static_cast<uint32_t>(carry);
+  }
+  Fixed p;
+  for (int i = 0; i < kLimbs; ++i) p.limb[i] = product[i + kLimbs - 1];
+  return WithSign(p, IsNegative(a) != IsNegative(b));
+}
+
+Fixed operator*(const Fixed& a, uint32_t k) {
+  const Fixed x = Magnitude(a);
+  Fixed p;
+  uint64_t carry = 0;
+  for (int i = 0; i < kLimbs; ++i) {
+    carry += uint64_t{x.limb[i]} * k;
+    p.limb[i] = static_cast<uint32_t>(carry);
+    carry >>= 32;
+  }
+  return WithSign(p, IsNegative(a));
+}
+
+Fixed operator/(const Fixed& a, uint32_t k) {
+  const Fixed x = Magnitude(a);
+  Fixed q;
+  uint64_t remainder = 0;
+  for (int i = kLimbs - 1; i >= 0; --i) {
+    remainder = remainder << 32 | x.limb[i];
+    q.limb[i] = static_cast<uint32_t>(remainder / k);
+    remainder %= k;
+  }
+  return WithSign(q, IsNegative(a));
+}
+
+// Bit i of the magnitude, counted from the last place.
+bool Bit(const Fixed& magnitude, int i) { return i >= 0 && magnitude.limb[i / 32] >> (i % 32) & 1; }
+
+Fixed ShiftedLeft(const Fixed& a, int bits) {
+  const Fixed x = Magnitude(a);
+  Fixed s = {};
+  for (int i = kLimbs * 32 - 1; i >= bits; --i)
+    if (Bit(x, i - bits)) s.limb[i / 32] |= uint32_t{1} << (i % 32);
+  return WithSign(s, IsNegative(a));
+}
+
+// x exactly, but for any bits below the last place.
+Fixed ToFixed(double x) {
+  int exponent;
+  const double mantissa = std::frexp(std::fabs(x), &exponent);
+  uint64_t bits = static_cast<uint64_t>(std::ldexp(mantissa, 53));
+  int place = exponent - 53 + kFractionBits;  // of the mantissa's last bit
+  if (place < 0) {
+    bits = place > -64 ? bits >> -place : 0;
+    place = 0;
+  }
+  Fixed f = {};
+  f.limb[0] = static_cast<uint32_t>(bits);
+  f.limb[1] = static_cast<uint32_t>(bits >> 32);
+  return WithSign(ShiftedLeft(f, place), x < 0);
+}
+
+Fixed FixedOne() { return ToFixed(1); }
+
+// The double nearest a, halfway cases to even.
+double Nearest(const Fixed& a) {
+  const Fixed x = Magnitude(a);
+  int top = kLimbs * 32 - 1;
+  while (top >= 0 && !Bit(x, top)) --top;
+  if (top < 0) return 0;
+  const int last = top - 52 > 0 ? top - 52 : 0;  // the place of the double's last bit
+  uint64_t kept = 0;
+  for (int i = top; i >= last; --i) kept = kept << 1 | Bit(x, i);
+  if (Bit(x, last - 1)) {
+    bool beyondHalf = false;
+    for (int i = last - 2; i >= 0 && !beyondHalf; --i) beyondHalf = Bit(x, i);
+    if (beyondHalf || kept & 1) ++kept;
+  }
+  const double nearest = std::ldexp(static_cast<double>(kept), last - kFractionBits);
+  return IsNegative(a) ? -nearest : nearest;
+}
+
+// 1/d for d in [1, 4], by Newton's iteration from the double's, each step doubling the bits.
+Fixed Reciprocal(const Fixed& d) {
+  const Fixed two = ToFixed(2);
+  Fixed r = ToFixed(1 / Nearest(d));
+  for (int step = 0; step < 4; ++step) r = r * (two - d * r);
+  return r;
+}
+
+// The Taylor series of sin r, or of cos r, from their first term.
+Fixed Series(const Fixed& r, Fixed term, int n) {
+  const Fixed r2 = r * r;
+  Fixed sum = term;
+  for (; !IsZero(term); n += 2) {
+    term = -(term * r2) / static_cast<uint32_t>((n + 1) * (n + 2));
+    sum = sum + term;
+  }
+  return sum;
+}
+
+// sin x, or cos x, for |x| <= 2^19 and x = k pi/2 + r.
+double SlowSinOrCos(double x, bool cosine) {
+  const double k = std::nearbyint(x * kTwoOverPi);
+  const Fixed r = ToFixed(x) - WithSign(kHalfPiFixed * static_cast<uint32_t>(std::fabs(k)), k < 0);
+  const int quadrant = static_cast<int>((static_cast<long long>(k) + cosine) & 3);
+  const Fixed value = quadrant % 2 ? Series(r, FixedOne(), 0) : Series(r, r, 1);
+  return Nearest(quadrant >= 2 ? -value : value);
+}
+
+// Whether x^y is a double or halfway between two, then its double, halfway cases to even: it
+// may only be where x = a 2^e with a odd and a = t^(2^j), y = n / 2^j, and t^n has at most
+// 54 bits; with t >= 3 that holds for j <= 5 and 0 < n <= 34 alone.
+std::optional<double> ExactPower(double x, double y) {
+  int j = 0;
+  while (j <= 5 && std::ldexp(y, j) != std::nearbyint(std::ldexp(y, j))) ++j;
+  if (j > 5 || !(y > 0 && std::ldexp(y, j) <= 34)) return std::nullopt;
+  const int n = static_cast<int>(std::ldexp(y, j));
+  int exponent;
+  uint64_t a = static_cast<uint64_t>(std::ldexp(std::frexp(x, &exponent), 53));
+  exponent -= 53;
+  while (a % 2 == 0) {
+    a /= 2;
+    ++exponent;
+  }
+  for (int root = 0; root < j; ++root) {
+    const uint64_t t = static_cast<uint64_t>(RoundedSqrt(static_cast<double>(a)));
+    if (t * t != a) return std::nullopt;
+    a = t;
+  }
+  const long long scale = static_cast<long long>(exponent) * n;
+  if (scale % (1LL << j)) return std::nullopt;
+  uint64_t power = 1;
+  for (int i = 0; i < n; ++i)
+    if (__builtin_mul_overflow(power, a, &power) || power > (uint64_t{1} << 54)) return std::nullopt;
+  // The conversion rounds to nearest, ties to even; the scaling is exact in the normal range.
+  return std::ldexp(static_cast<double>(power), static_cast<int>(scale / (1LL << j)));
+}
+
+// x^y = e^(y ln x) for the arguments RoundedPow covers, where |y ln x| < 708.
+double SlowPow(double x, double y) {
+  int e;
+  double m = std::frexp(x, &e);
+  if (m < 0x1.6a09e667f3bcdp-1) {
+    m *= 2;
+    --e;
+  }
+  const Fixed one = FixedOne();
+  const Fixed s = (ToFixed(m) - one) * Reciprocal(ToFixed(m) + one);
+  const Fixed s2 = s * s;
+  Fixed power = s, sum = s;
+  for (int n = 3;; n += 2) {
+    power = power * s2;
+    const Fixed term = power / static_cast<uint32_t>(n);
+    if (IsZero(term)) break;
+    sum = sum + term;
+  }
+  const Fixed logX = WithSign(kLn2Fixed * static_cast<uint32_t>(std::abs(e)), e < 0) + sum * 2;
+  // A large y goes in scaled down, and ln x, then small, scaled up, to keep both in range.
+  const int shift = std::max(0, std::ilogb(y) - 29);
+  const Fixed t = ShiftedLeft(logX, shift) * ToFixed(std::ldexp(y, -shift));
+  const double k = std::nearbyint(Nearest(t) * kOneOverLn2);
+  const Fixed r = t - WithSign(kLn2Fixed * static_cast<uint32_t>(std::fabs(k)), k < 0);
+  Fixed term = one, exp = one;
+  for (uint32_t n = 1; !IsZero(term); ++n) {
+    term = term * r / n;
+    exp = exp + term;
+  }
+  return std::ldexp(Nearest(exp), static_cast<int>(k));
 }
 
 }  // namespace
@@ -175,34 +425,47 @@ double RoundedSqrt(double x) {
 double RoundedSqrt(double x) { return __builtin_sqrt(x); }
 #endif
 
+namespace {
+
+// The fast path's error, a share of its result, with a wide margin: about 2^-104 from the
+// series, and from the reduction by a multiple of pi/2 about 2^-140 of the argument's
+// reduced value besides.
+double SinOrCosError(double x, Wide r) {
+  return std::fabs(x) <= kQuarterPi ? 0x1p-98 : 0x1p-98 + 0x1p-130 / std::fabs(r.hi);
+}
+
+Wide FastSin(Reduced reduced) {
+  switch (reduced.quadrant) {
+    case 0:
+      return SinSeries(reduced.r);
+    case 1:
+      return CosSeries(reduced.r);
+    case 2:
+      return -SinSeries(reduced.r);
+    default:
+      return -CosSeries(reduced.r);
+  }
+}
+
+}  // namespace
+
 std::optional<double> RoundedSin(double x) {
   if (!(std::fabs(x) <= kLargestReduced)) return std::nullopt;
   const Reduced reduced = ReduceByHalfPi(x);
-  switch (reduced.quadrant) {
-    case 0:
-      return SinSeries(reduced.r).hi;
-    case 1:
-      return CosSeries(reduced.r).hi;
-    case 2:
-      return -SinSeries(reduced.r).hi;
-    default:
-      return -CosSeries(reduced.r).hi;
-  }
+  const Wide sine = FastSin(reduced);
+  if (Decided(sine, SinOrCosError(x, reduced.r))) return sine.hi;
+  return SlowSinOrCos(x, false);
 }
 
 std::optional<double> RoundedCos(double x) {
   if (!(std::fabs(x) <= kLargestReduced)) return std::nullopt;
-  const Reduced reduced = ReduceByHalfPi(x);
-  switch (reduced.quadrant) {
-    case 0:
-      return CosSeries(reduced.r).hi;
-    case 1:
-      return -SinSeries(reduced.r).hi;
-    case 2:
-      return -CosSeries(reduced.r).hi;
-    default:
-      return SinSeries(reduced.r).hi;
-  }
+  // cos x = sin (x + pi/2): one quadrant on.
+  Reduced reduced = ReduceByHalfPi(x);
+  ++reduced.quadrant;
+  reduced.quadrant &= 3;
+  const Wide cosine = FastSin(reduced);
+  if (Decided(cosine, SinOrCosError(x, reduced.r))) return cosine.hi;
+  return SlowSinOrCos(x, true);
 }
 
 std::optional<double> RoundedPow(double x, double y) {
@@ -210,7 +473,13 @@ std::optional<double> RoundedPow(double x, double y) {
   const Wide logX = Log(x);
   // e^t is normal for t in (-708, 709); stay clear of both ends.
   if (!(std::fabs(y * logX.hi) < 708)) return std::nullopt;
-  return Exp(logX * y);
+  const Wide t = logX * y;
+  const Scaled power = Exp(t);
+  // An error in t of about 2^-104 of it becomes one of e^t.
+  if (Decided(power.value, 0x1p-96 * (1 + std::fabs(t.hi))))
+    return std::ldexp(power.value.hi, power.exponent);  // exact in the normal range
+  if (const std::optional<double> exact = ExactPower(x, y)) return exact;
+  return SlowPow(x, y);
 }
 
 }  // namespace newton

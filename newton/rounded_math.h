@@ -3,7 +3,11 @@
 // glibc's sine and cosine are off by an ulp on rare arguments near a halfway point between two
 // doubles, MinGW-w64's C run-time (extended-precision x87 code, rounded twice) and Emscripten's
 // more often. Each returns nothing outside the arguments it covers; the caller then asks the C
-// library.
+// library. A fast path in double-double arithmetic settles nearly every argument; where its
+// result lies too near a point halfway between two doubles for its error, a slow one decides:
+// an exact power halfway between two doubles is found as such and goes to the even one, and
+// every other result is worked out to 340 bits. No double argument is known whose true result
+// lies that near a halfway point.
 #pragma once
 
 #include <optional>

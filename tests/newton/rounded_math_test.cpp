@@ -98,6 +98,29 @@ INSTANTIATE_TEST_SUITE_P(
                     PowCase{"result_near_the_smallest_normal", 1e300, -1.02, 0x1.6789e3750f743p-1017}),
     [](const testing::TestParamInfo<PowCase>& info) { return info.param.name; });
 
+// Powers exactly halfway between two doubles, which go to the even one, and powers a hair
+// off halfway, nearer than the fast path can tell apart: 2^-52 of an ulp above, or 7 and 15
+// of those below. Each expected value is the exact power, rounded.
+INSTANTIATE_TEST_SUITE_P(
+    NearHalfway, Power,
+    testing::Values(PowCase{"square_halfway_to_even_below", 134217727, 2, 0x1.ffffff8p+53},
+                    PowCase{"another_square_halfway_to_even_below", 134217725, 2, 0x1.fffffe8000004p+53},
+                    PowCase{"square_halfway_scaled_far_up", 0x1.ffffff4p+326, 2, 0x1.fffffe8000004p+653},
+                    PowCase{"cube_halfway_to_even_below", 262141, 3, 0x1.fffb80035fff2p+53},
+                    PowCase{"cube_halfway_to_even_above", 262143, 3, 0x1.fffe80006p+53},
+                    PowCase{"three_halves_halfway_scaled_down", 0x1.ffff00002p-25, 1.5, 0x1.fffe80006p-37},
+                    PowCase{"five_halves_halfway_to_even_above", 1779.0 * 1779, 2.5, 0x1.fa7137c049452p+53},
+                    PowCase{"five_halves_halfway_to_even_below", 1781.0 * 1781, 2.5, 0x1.fd4ba25189ef2p+53},
+                    PowCase{"seventeen_halves_halfway", 81, 8.5, 0x1.d9fe779881944p+53},
+                    PowCase{"thirty_second_root_halfway", 0x1.a553f8878fa04p+50, 34.0 / 32, 0x1.d9fe779881944p+53},
+                    PowCase{"square_just_above_halfway", 0x1.4000000000001p+0, 2, 0x1.9000000000003p+0},
+                    PowCase{"square_just_above_halfway_below_one_and_a_quarter", 0x1.3ffffffffffffp+0, 2,
+                            0x1.8fffffffffffep+0},
+                    PowCase{"square_just_above_halfway_past_two", 0x1.8000000000001p+0, 2, 0x1.2000000000002p+1},
+                    PowCase{"square_just_below_halfway", 0x1.0bb639c98c0b5p+0, 2, 0x1.17f59e40a1be1p+0},
+                    PowCase{"square_further_below_halfway", 0x1.695807dee44d9p+0, 2, 0x1.fe096478095dap+0}),
+    [](const testing::TestParamInfo<PowCase>& info) { return info.param.name; });
+
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
