@@ -41,7 +41,7 @@ try {
     console.log(`${what}: median ${median.toFixed(1)} us, fastest ${times[0].toFixed(1)} us ` +
       `(${repetitions} runs of ${passes} passes)`);
   }
-  const errors = pageErrors(page);
+  const errors = await pageErrors(page);
   if (errors.length) console.log("console errors:", errors);
 } finally {
   await teardown(session);

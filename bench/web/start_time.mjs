@@ -37,7 +37,7 @@ async function firstFrameMs(root) {
     const page = await openPage(session.browser, `${served.origin}/index.html`);
     if (!(await pollUntil(page, "window.quendrelPage?.firstFrameMs !== undefined", 60000)))
       throw new Error(`${root}: no frame within a minute`);
-    const errors = pageErrors(page);
+    const errors = await pageErrors(page);
     if (errors.length) console.log("console errors:", errors);
     return await page.evaluate("window.quendrelPage.firstFrameMs");
   } finally {

@@ -37,7 +37,7 @@ var Module = (() => {
   };
 
   // The loading note is in the page itself, seen from the first paint on; it shows only where
-  // this script runs.
+  // this script runs, and takes the place of the note for a page whose scripts never ran.
   document.documentElement.classList.add("scripted");
   const stopLoading = () => {
     pageNote("loading", null);
@@ -150,13 +150,20 @@ var Module = (() => {
                             "." + reload),
       (error) => problem("Quendrel could not be loaded: " + name + ": " + error.message + "." + reload));
   }, true);
-  // An error nothing caught ends the program as surely as an abort.
+  // What fails in the program itself comes through the module's quit or abort. An error nothing
+  // caught stops the start only when quendrel.js throws it before the program runs; any other
+  // (a listener of this page or of someone else's script) leaves the loop running and the
+  // canvas drawing, so the page keeps it to the console.
+  const moduleScript = new URL("quendrel.js", document.baseURI).href;
+  const strayError = (message) => {
+    if (!page.problem) console.warn("quendrel: a script error that Quendrel runs on past: " + message);
+  };
   window.addEventListener("error", (event) => {
-    if (event.target === window) problem("Quendrel stopped: " + event.message + "." + reload);
+    if (event.target !== window) return;
+    if (!page.started && event.filename === moduleScript) problem("Quendrel stopped: " + event.message + "." + reload);
+    else strayError(event.message);
   });
-  window.addEventListener("unhandledrejection", (event) => {
-    problem("Quendrel stopped: " + (event.reason?.message ?? event.reason) + "." + reload);
-  });
+  window.addEventListener("unhandledrejection", (event) => strayError(String(event.reason?.message ?? event.reason)));
 
   return {
     pageNote,
@@ -171,9 +178,19 @@ var Module = (() => {
     instantiateWasm: (imports, receive) => {
       compiled?.then((module) => WebAssembly.instantiate(module, imports).then(
         (instance) => receive(instance, module),
-        (error) => problem("Quendrel could not be started: " + error.message + "." + reload)), () => {});
+        (error) => problem("Quendrel could not be started: " + error.message + "." + reload)), () => {})
+        .catch((error) => problem("Quendrel could not be started: " + (error?.message ?? error) + "." + reload));
       return {};
     },
+    onRuntimeInitialized: () => {
+      page.started = true;
+    },
     onAbort: (what) => problem("Quendrel stopped: " + what + "." + reload),
+    // The program's own failure, an exception out of main or a frame, ends its loop; an exit
+    // with status 0 is no failure.
+    quit: (status, toThrow) => {
+      if (status !== 0) problem("Quendrel stopped: " + (toThrow?.message ?? toThrow) + "." + reload);
+      throw toThrow;
+    },
   };
 })();

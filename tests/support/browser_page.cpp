@@ -148,7 +148,8 @@ BrowserPage::BrowserPage(const std::string& root, const std::string& path, const
       "{\"root\":" + JsonText(root) + ",\"path\":" + JsonText(path) + ",\"browser\":" + JsonText(options.browser) +
       ",\"lang\":" + JsonText(options.lang) + ",\"args\":" + JsonArray(options.arguments) +
       ",\"env\":" + JsonObject(environment) + ",\"headers\":" + JsonObject(options.headers) +
-      ",\"missing\":" + JsonArray(options.missing) + ",\"substitutes\":" + JsonObject(options.substitutes) + "," +
+      ",\"missing\":" + JsonArray(options.missing) + ",\"substitutes\":" + JsonObject(options.substitutes) +
+      ",\"truncated\":" + JsonArray(options.truncated) + "," +
       numbers + "}";
 
   int input[2], output[2];

@@ -25,10 +25,12 @@ struct PageOptions {
   int width = 800, height = 600;         // the viewport, in CSS pixels
   double deviceScaleFactor = 1;
   // How the folder is served: headers sent with every answer, files not found (by their path
-  // under the folder), and files served with another one's content (asked for, served).
+  // under the folder), files served with another one's content (asked for, served), and files
+  // whose answer promises their whole length but breaks off halfway.
   NamedValues headers;
   std::vector<std::string> missing;
   NamedValues substitutes;
+  std::vector<std::string> truncated;
   bool fromDisk = false;    // opened as a file, not served
   bool javaScript = true;   // false: the page's scripts do not run
   int downloadKbps = 0;     // the network throttled to this many kilobits a second; 0: not

@@ -28,10 +28,13 @@ const contentTypes = {
 // Serves the files under root, and nothing else, on 127.0.0.1 at a port the system chooses.
 // options.headers go with every answer (a Content-Security-Policy, say); the files that
 // options.missing names (by their path under root) are not found; options.substitutes serves
-// one file's content in place of another's, under the name asked for.
+// one file's content in place of another's, under the name asked for; the answers for the files
+// options.truncated names promise their whole length but carry half of it, then the connection
+// closes.
 export async function serve(root, options = {}) {
   const base = path.resolve(root);
   const missing = new Set(options.missing ?? []);
+  const truncated = new Set(options.truncated ?? []);
   const substitutes = options.substitutes ?? {};
   const server = http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, "http://127.0.0.1").pathname);
@@ -53,7 +56,8 @@ export async function serve(root, options = {}) {
         "Cache-Control": "no-store",
         ...(options.headers ?? {}),
       });
-      response.end(data);
+      if (truncated.has(relative)) response.write(data.subarray(0, data.length >> 1), () => response.socket.end());
+      else response.end(data);
     });
   });
   await new Promise((resolve, reject) => {
@@ -112,12 +116,19 @@ export async function openPage(browser, url, { width = 800, height = 600, device
   const messages = [];
   page.on("console", (message) => messages.push({ type: message.type(), text: message.text() }));
   page.on("pageerror", (error) => messages.push({ type: "pageerror", text: String(error?.message ?? error) }));
+  page.quendrelJudging = new Set();
   page.on("requestfailed", (request) => {
+    const failed = () => messages.push({ type: "requestfailed", text: `${request.url()}: ${request.failure()?.errorText}` });
+    if (request.failure()?.errorText !== "net::ERR_ABORTED" || !request.response()?.ok()) {
+      failed();
+      return;
+    }
     // Chromium reports a response the page read to its end through a stream reader as aborted
-    // now and then, and always under its network throttling: with its answer in, the request
-    // did not fail.
-    if (request.failure()?.errorText === "net::ERR_ABORTED" && request.response()?.ok()) return;
-    messages.push({ type: "requestfailed", text: `${request.url()}: ${request.failure()?.errorText}` });
+    // now and then, and always under its network throttling. The page's resource timing says
+    // whether the whole body came: one cut off mid-body is a failed request.
+    const judged = readToItsEnd(page, request).then((whole) => whole || failed());
+    page.quendrelJudging.add(judged);
+    judged.finally(() => page.quendrelJudging.delete(judged));
   });
   page.on("response", (response) => {
     if (response.status() >= 400) messages.push({ type: "httperror", text: `${response.url()}: ${response.status()}` });
@@ -140,10 +151,25 @@ export async function openPage(browser, url, { width = 800, height = 600, device
   return page;
 }
 
-// The console's errors and the page's uncaught exceptions, failed requests and error answers so
-// far.
-export function pageErrors(page) {
-  return page.quendrelMessages.filter((message) => message.type !== "log" && message.type !== "info" &&
+// Whether the page received the answer's body to its last byte, by the length the server
+// promised.
+async function readToItsEnd(page, request) {
+  const length = Number(request.response().headers()["content-length"]);
+  const sizes = await page.evaluate((url) => performance.getEntriesByName(url).map((entry) => entry.encodedBodySize),
+                                    request.url()).catch(() => []);
+  return length > 0 && sizes.includes(length);
+}
+
+// Everything the console said, the page's uncaught exceptions, its failed requests and its error
+// answers so far, once every aborted request has been judged.
+export async function pageMessages(page) {
+  while (page.quendrelJudging.size > 0) await Promise.all(page.quendrelJudging);
+  return page.quendrelMessages;
+}
+
+// Of those, the console's errors and the rest but the console's other words.
+export async function pageErrors(page) {
+  return (await pageMessages(page)).filter((message) => message.type !== "log" && message.type !== "info" &&
     message.type !== "debug" && message.type !== "warn" && message.type !== "warning");
 }
 

@@ -21,9 +21,12 @@
 
 namespace {
 
+using testing::AllOf;
 using testing::Contains;
+using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
+using testing::StartsWith;
 using namespace std::chrono_literals;
 
 const std::string kPage = std::string(QUENDREL_WEB_BUILD) + "/page";
@@ -403,6 +406,32 @@ TEST_F(DemoPage, WithoutJavaScriptThePageSaysItNeedsIt) {
                   {"quendrel", "runs", "in", "this", "page", "with", "javascript"}, {"turn", "javascript", "on"}}));
 }
 
+// Where neither script runs (not served, or not parsed by an older browser), the page's own HTML
+// says what it needs and what to do, where the canvas would be.
+TEST_F(DemoPage, WhereItsScriptsDoNotRunThePageItselfSaysWhatItNeedsAndWhatToDo) {
+  PageOptions notServed, notParsed;
+  notServed.missing = {"page.js", "quendrel.js"};
+  notParsed.substitutes = {{"page.js", "quendrel.css"}, {"quendrel.js", "quendrel.css"}};
+  const struct {
+    const char* name;
+    PageOptions options;
+  } cases[] = {{"not served", notServed}, {"not parsed", notParsed}};
+  for (const auto& example : cases) {
+    SCOPED_TRACE(example.name);
+    page_.emplace(kPage, "index.html", example.options);
+    ASSERT_EQ(page_->Error(), "");
+    EXPECT_EQ(page_->EvaluateString(kShownBesideTheCanvas), "P#unscripted");
+    EXPECT_EQ(page_->EvaluateString("getComputedStyle(document.querySelector('#quendrel')).display"), "none");
+    const Image shot = shots_.Keep("page", page_->Screenshot("main"));
+    ASSERT_GT(shot.width, 0) << page_->Error();
+    EXPECT_THAT(Words(ReadTextBlock(Inverted(shot))),
+                HoldsRunsInOrder(std::vector<std::vector<std::string>>{
+                    {"quendrel", "runs", "in", "this", "page", "with", "its", "scripts"},
+                    {"could", "not", "load", "or", "run", "them"},
+                    {"reload", "the", "page"}}));
+  }
+}
+
 // On a slow connection the page says that it loads, and how far it has come, until the first
 // picture.
 TEST_F(DemoPage, OnASlowConnectionALoadingNoteWithProgressShowsUntilTheFirstPicture) {
@@ -422,6 +451,36 @@ TEST_F(DemoPage, OnASlowConnectionALoadingNoteWithProgressShowsUntilTheFirstPict
   ASSERT_TRUE(page_->PollUntil("window.quendrelPage?.presented > 0", 3 * kPatience)) << page_->Error();
   EXPECT_EQ(page_->EvaluateString(kShownBesideTheCanvas), "");
   EXPECT_THAT(page_->Errors(), IsEmpty());
+}
+
+// A module whose answer breaks off mid-body, cut by the server or by the page that stops loading
+// it, is a failed request, however Chromium names the failure.
+TEST_F(DemoPage, AModuleCutOffMidBodyIsAFailedRequest) {
+  PageOptions cutByTheServer, stoppedByThePage;
+  cutByTheServer.truncated = {"quendrel.wasm"};
+  stoppedByThePage.downloadKbps = 400;
+  const struct {
+    const char* name;
+    PageOptions options;
+    bool stop;  // the page stops loading once part of the module has come
+  } cases[] = {{"cut by the server", cutByTheServer, false}, {"stopped by the page", stoppedByThePage, true}};
+  const auto failedModule = AllOf(StartsWith("requestfailed: "), HasSubstr("/quendrel.wasm: net::"));
+  for (const auto& example : cases) {
+    SCOPED_TRACE(example.name);
+    page_.emplace(kPage, "index.html", example.options);
+    if (example.stop) {
+      ASSERT_TRUE(page_->PollUntil("document.querySelector('#progress')?.value >= 1", kPatience)) << page_->Error();
+      ASSERT_EQ(page_->Evaluate("window.stop(); true"), "true");
+    }
+    ASSERT_TRUE(page_->PollUntil("document.querySelector('#problem p') !== null", kPatience)) << page_->Error();
+    std::vector<std::string> errors = page_->Errors();
+    const auto end = std::chrono::steady_clock::now() + kPatience;
+    while (!testing::Value(errors, Contains(failedModule)) && std::chrono::steady_clock::now() < end) {
+      std::this_thread::sleep_for(250ms);
+      errors = page_->Errors();
+    }
+    EXPECT_THAT(errors, Contains(failedModule));
+  }
 }
 
 // The browser takes the WebGL context away and gives it back: meanwhile nothing is drawn and
@@ -456,6 +515,47 @@ TEST_F(DemoPage, ALostContextIsSaidAndTheSceneIsDrawnAgainOnceItIsBackWhileTheLo
   std::string error;
   EXPECT_TRUE(ReadRate(error).rate.has_value()) << error << ": the glyph lists came through";
   EXPECT_THAT(page_->Errors(), IsEmpty());
+}
+
+// A script error the program does not depend on, a listener of the page that throws, leaves the
+// canvas drawing and says nothing on the page; the program's own failure, an exception out of
+// its frame, stops the loop and is said where the canvas was.
+TEST_F(DemoPage, AStrayScriptErrorLeavesItDrawingWhileAFailureOfTheProgramIsSaid) {
+  const struct {
+    const char* name;
+    const char* error;  // run in the page while the demo runs
+    bool stops;
+  } cases[] = {
+      {"a listener throws",
+       "document.body.addEventListener('click', () => { throw new Error('a listener failed'); }, { once: true }); "
+       "document.body.click(); true",
+       false},
+      {"the frame throws",
+       "Module.webView.measure = () => { throw new Error('the frame failed'); }; Module.webView.ratio = 0; true", true},
+  };
+  for (const auto& example : cases) {
+    SCOPED_TRACE(example.name);
+    ASSERT_TRUE(OpenRunning()) << page_->Error();
+    ASSERT_EQ(page_->Evaluate(example.error), "true");
+    const std::string said = "document.querySelector('#problem').textContent";
+    if (example.stops) {
+      ASSERT_TRUE(page_->PollUntil("(" + said + ").startsWith('Quendrel stopped: ')", kPatience))
+          << page_->EvaluateString(said).value_or(page_->Error());
+      EXPECT_THAT(page_->EvaluateString(said).value_or(""), HasSubstr("the frame failed"));
+      EXPECT_EQ(page_->EvaluateString("getComputedStyle(document.querySelector('#quendrel')).display"), "none");
+      continue;
+    }
+    const double presented = Number("window.quendrelPage.presented");
+    ASSERT_TRUE(page_->PollUntil("window.quendrelPage.presented > " + std::to_string(presented + 30), kPatience))
+        << "the loop stopped";
+    EXPECT_EQ(page_->EvaluateString(said), "");
+    EXPECT_EQ(page_->EvaluateString(kShownBesideTheCanvas), "");
+    EXPECT_EQ(page_->EvaluateString("getComputedStyle(document.querySelector('#quendrel')).visibility"), "visible");
+    int white = 0;
+    EXPECT_EQ(CountOtherThanWhiteAndBlack(Scene(Canvas("after the error")), white), 0);
+    EXPECT_GT(white, 1000) << "the scene is still drawn";
+    EXPECT_THAT(page_->Errors(), ElementsAre(HasSubstr("a listener failed")));
+  }
 }
 
 // A screen at a high refresh rate, or none at all, sends animation frames as fast as the page

@@ -6,7 +6,7 @@
 //   node page_driver.mjs '{"root": ..., "path": "index.html", "browser": "chromium", "lang": "de-DE",
 //                          "args": [...], "env": {...}, "width": 800, "height": 600,
 //                          "deviceScaleFactor": 1, "headers": {...}, "missing": [...],
-//                          "substitutes": {...}, "javaScript": true, "downloadKbps": 0,
+//                          "substitutes": {...}, "truncated": [...], "javaScript": true, "downloadKbps": 0,
 //                          "fromDisk": false}'
 //
 // First line out: "ready <JSON {browserPid, url}>" or "failed <JSON message>". Requests are JSON
@@ -20,7 +20,7 @@ import readline from "node:readline";
 import fs from "node:fs";
 import path from "node:path";
 import { pathToFileURL } from "node:url";
-import { launch, openPage, pageErrors, pollUntil, screenshot, serve, teardown } from "./browser.mjs";
+import { launch, openPage, pageErrors, pageMessages, pollUntil, screenshot, serve, teardown } from "./browser.mjs";
 
 const options = JSON.parse(process.argv[2] ?? "{}");
 const session = {};
@@ -68,9 +68,9 @@ async function answer(request) {
       fs.writeFileSync(request.path, await screenshot(page, request.selector));
       return true;
     case "errors":
-      return pageErrors(page).map((message) => `${message.type}: ${message.text}`);
+      return (await pageErrors(page)).map((message) => `${message.type}: ${message.text}`);
     case "messages":
-      return page.quendrelMessages.map((message) => `${message.type}: ${message.text}`);
+      return (await pageMessages(page)).map((message) => `${message.type}: ${message.text}`);
     case "key": {
       // "Control+[": the modifiers held down around the last key.
       const keys = request.key.split(/\+(?=.)/);
