@@ -6,22 +6,117 @@
 #   LinearMath, BulletCollision and BulletDynamics, static, double precision, Release;
 # - GoogleTest, from Debian's sources in /usr/src/googletest.
 # Each is built once per version (and for GoogleTest, per set of options): a stamp in the
-# prefix says it is there.
+# prefix says it is there. Bullet is also kept in a cache outside the tree (deps_cache), keyed by
+# everything that goes into it, which any clone on the machine takes it from.
 #
 #   build_cross_bullet <toolchain> <dir> <jobs> [cmake option...]
 #   build_cross_googletest <toolchain> <dir> <jobs> [cmake option...]
 
 build_cross_bullet() {
-  local toolchain=$1 dir=$2 jobs=$3 version
+  # One build at a time in a folder: a second run waits, then finds the first one's stamp.
+  mkdir -p "$2" && (flock 9 && bullet_into "$@") 9>"$2/.lock"
+}
+
+bullet_into() {
+  local toolchain=$1 dir=$2 jobs=$3 version key entry
   shift 3
   version=$(bullet_version) || return 1
   # Options that change the build (arm64's flags) are part of the stamp, as for GoogleTest.
   local stamp=$dir/prefix/.bullet-$version${*:+-$(printf '%s' "$*" | md5sum | cut -c1-8)}
-  local source=$dir/bullet-$version build=$dir/bullet-build
   [ -f "$stamp" ] && return 0
   local compiler="the build machine's compiler"
   [ -z "$toolchain" ] || compiler=$(basename "$toolchain")
+  key=$(bullet_cache_key "$toolchain" "$dir" "$version" "$@") || return 1
+  entry=$(deps_cache)/bullet-$key
+  if deps_cache_on && [ -d "$entry/prefix" ]; then
+    echo "Bullet $version for $compiler from the cache: $entry"
+    mkdir -p "$dir/prefix" && cp -a "$entry/prefix/." "$dir/prefix/" && touch "$stamp" &&
+      report_build cached "Bullet for $(target_name "$toolchain")"
+    return
+  fi
   echo "Building Bullet $version with $compiler into $dir"
+  build_bullet_at "$toolchain" "$dir" "$jobs" "$@" && touch "$stamp" || return 1
+  report_build built "Bullet for $(target_name "$toolchain")"
+  deps_cache_on || return 0
+  admit_bullet "$toolchain" "$dir" "$jobs" "$entry" "$@" && report_build built "Bullet for $(target_name "$toolchain") again"
+}
+
+# The target a toolchain file builds for, in the table's words.
+target_name() {
+  case $(basename "${1:-}") in
+    "") echo Linux ;;
+    mingw-w64-*) echo Windows ;;
+    emscripten.cmake) echo "the browser" ;;
+    aarch64-*) echo arm64 ;;
+    *) basename "$1" .cmake ;;
+  esac
+}
+
+# report_build built|cached <what>: a line for scripts/test's closing table, when it asks for one.
+report_build() {
+  [ -z "${QUENDREL_BUILD_REPORT:-}" ] || printf '%s\t%s\n' "$1" "$2" >>"$QUENDREL_BUILD_REPORT"
+}
+
+# The cache of third-party builds, outside every tree, shared by all clones; QUENDREL_CACHE=off
+# turns it off.
+deps_cache() {
+  printf '%s\n' "${XDG_CACHE_HOME:-$HOME/.cache}/quendrel"
+}
+
+deps_cache_on() {
+  [ "${QUENDREL_CACHE:-on}" != off ]
+}
+
+# Everything that goes into a build of Bullet: its version, the options with the build's own
+# folder taken out (the files name paths relative to it), this script, the toolchain file and
+# the versions of the packages that compile, archive and drive it. Any change is another key.
+bullet_cache_key() {
+  local toolchain=$1 dir=$2 version=$3
+  shift 3
+  {
+    echo "bullet $version"
+    printf '%s\n' "${@//"$dir"/<dir>}"
+    cat "${BASH_SOURCE[0]}"
+    [ -z "$toolchain" ] || cat "$toolchain"
+    dpkg-query -W -f='${binary:Package} ${Version}\n' 'g++*' 'gcc*' 'cpp*' 'binutils*' 'libc6-dev*' 'libstdc++*' \
+      'libgcc*' 'mingw-w64*' 'emscripten' 'clang*' 'llvm*' 'lld*' 'libclang*' 'libllvm*' 'cmake' 'ninja-build' \
+      'dpkg-dev' 'libbullet-dev' 2>/dev/null | LC_ALL=C sort
+  } | sha256sum | cut -c1-24
+}
+
+# An entry is admitted only once a second build, at another path, gives the same files byte for
+# byte: then a release check that takes it in both of its clones still holds two builds that
+# agree. It is made aside and renamed into place, so that no run ever sees half of one.
+admit_bullet() {
+  local toolchain=$1 dir=$2 jobs=$3 entry=$4 aside second file differs=""
+  shift 4
+  mkdir -p "$(deps_cache)" && aside=$(mktemp -d "$(deps_cache)/.admitting-XXXXXX") || return 1
+  second=$aside/second/build
+  echo "Building Bullet again, at $second, before the cache takes it"
+  if build_bullet_at "$toolchain" "$second" "$jobs" "${@//"$dir"/"$second"}" >"$aside/log" 2>&1; then
+    while read -r file; do
+      cmp -s "$second/prefix/$file" "$dir/prefix/$file" || { differs=$file && break; }
+    done < <(cd "$second/prefix" && find . -type f)
+    if [ -n "$differs" ]; then
+      echo "Bullet built at $dir and at $second differs in $differs: the cache does not take it"
+    else
+      mkdir -p "$aside/entry" && mv "$second/prefix" "$aside/entry/prefix" &&
+        mv -T "$aside/entry" "$entry" 2>/dev/null && echo "Cached Bullet in $entry"
+    fi
+  else
+    tail -n 20 "$aside/log"
+    echo "Bullet's second build, at $second, failed: the cache does not take it"
+  fi
+  rm -rf "$aside"
+}
+
+# build_bullet_at <toolchain> <dir> <jobs> [cmake option...]: Bullet's sources fetched into <dir>,
+# built there and installed into <dir>/prefix.
+build_bullet_at() {
+  local toolchain=$1 dir=$2 jobs=$3 version
+  shift 3
+  version=$(bullet_version) || return 1
+  local source=$dir/bullet-$version build=$dir/bullet-build
   mkdir -p "$dir/prefix" && fetch_bullet_source "$dir" "$version" || return 1
   # The three libraries need no OpenGL, and Debian's patches wrap CMake's commands, which
   # breaks its OpenGL lookup for another target.
@@ -38,8 +133,7 @@ build_cross_bullet() {
     cmake -P "$build/src/$part/cmake_install.cmake" >/dev/null || return 1
   done
   install -m 644 "$source"/src/btBulletCollisionCommon.h "$source"/src/btBulletDynamicsCommon.h \
-    "$dir/prefix/include/bullet/" &&
-    touch "$stamp"
+    "$dir/prefix/include/bullet/"
 }
 
 # Bullet for a libNewton.so, the Linux builds' (scripts/linux_deps.sh, scripts/arm64_deps.sh):
@@ -62,8 +156,10 @@ build_library_bullet() {
     flags+=" $(DEB_HOST_ARCH=$architecture DEB_BUILD_MAINT_OPTIONS="hardening=+all reproducible=-fixfilepath,-fixdebugpath" \
       DEB_CXXFLAGS_MAINT_STRIP=-O2 dpkg-buildflags --get "$kind")" || return 1
   done
+  # The debug information names files relative to <dir>, so the library's build ID, which
+  # covers it, is the same wherever <dir> lies.
   build_cross_bullet "$toolchain" "$dir" "$jobs" -DCMAKE_POSITION_INDEPENDENT_CODE=ON \
-    "-DCMAKE_CXX_FLAGS=${flags# } -fstack-clash-protection $protection -ffp-contract=off"
+    "-DCMAKE_CXX_FLAGS=${flags# } -fstack-clash-protection $protection -ffp-contract=off -ffile-prefix-map=$dir/="
 }
 
 # The version of Bullet every build links: libbullet-dev's. With the package installed for another
@@ -116,6 +212,10 @@ fetch_bullet_source() {
 }
 
 build_cross_googletest() {
+  mkdir -p "$2" && (flock 9 && googletest_into "$@") 9>"$2/.lock"
+}
+
+googletest_into() {
   local toolchain=$1 dir=$2 jobs=$3 version
   shift 3
   version=$(dpkg-query -W -f='${Version}' googletest) || return 1
@@ -128,5 +228,5 @@ build_cross_googletest() {
       -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$dir/prefix" "$@" >/dev/null &&
     cmake --build "$build" -j"$jobs" &&
     cmake --install "$build" >/dev/null &&
-    touch "$stamp"
+    touch "$stamp" && report_build built "GoogleTest for $(target_name "$toolchain")"
 }
