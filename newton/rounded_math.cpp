@@ -163,6 +163,45 @@ Scaled Exp(Wide t) {
   return {sum, static_cast<int>(k)};
 }
 
+// atan(k/8) for k = 1 .. 8.
+constexpr Wide kAtanOfEighths[8] = {
+    {0x1.fd5ba9aac2f6ep-4, -0x1.cd37686760c17p-59}, {0x1.f5b75f92c80ddp-3, 0x1.8ab6e3cf7afbdp-57},
+    {0x1.6f61941e4def1p-2, -0x1.c63aae6f6e918p-56}, {0x1.dac670561bb4fp-2, 0x1.a2b7f222f65e2p-56},
+    {0x1.1e00babdefeb4p-1, -0x1.928df287a668fp-58}, {0x1.4978fa3269ee1p-1, 0x1.2419a87f2a458p-56},
+    {0x1.700a7c5784634p-1, -0x1.8c34d25aadef6p-56}, {0x1.921fb54442d18p-1, 0x1.1a62633145c07p-55}};
+constexpr Wide kHalfPiWide = {0x1.921fb54442d18p+0, 0x1.1a62633145c07p-54};
+constexpr Wide kPiWide = {0x1.921fb54442d18p+1, 0x1.1a62633145c07p-53};
+
+// atan t for 0 <= t <= 17/16: atan(k/8) + atan u with u = (t - k/8) / (1 + t k/8), |u| <= 1/16,
+// and atan u by its Taylor series.
+Wide Atan(Wide t) {
+  const double k = std::nearbyint(8 * t.hi);
+  const Wide u = k == 0 ? t : (t - Wide{k / 8, 0}) / (Wide{1, 0} + t * (k / 8));
+  const Wide u2 = u * u;
+  Wide power = u, sum = u;
+  for (int n = 3;; n += 2) {
+    power = -(power * u2);
+    const Wide term = power / n;
+    if (std::fabs(term.hi) <= kNegligible * std::fabs(sum.hi)) break;
+    sum = sum + term;
+  }
+  return k == 0 ? sum : kAtanOfEighths[static_cast<int>(k) - 1] + sum;
+}
+
+// The angle of the point (x, y), or of (-x, y) when xNegative, for x, y > 0: atan(y/x) up to
+// the diagonal, pi/2 - atan(x/y) past it, so that the tangent is at most 1.
+Wide Angle(Wide y, Wide x, bool xNegative) {
+  const Wide angle = y.hi > x.hi ? kHalfPiWide - Atan(x / y) : Atan(y / x);
+  return xNegative ? kPiWide - angle : angle;
+}
+
+// sqrt(1 - a^2) for 0 <= a < 1, as (1 - a)(1 + a), which keeps its precision for a near 1.
+Wide SqrtOneMinusSquare(double a) {
+  const Wide square = TwoSum(1, -a) * TwoSum(1, a);
+  const double root = RoundedSqrt(square.hi);
+  return QuickTwoSum(root, (square - TwoProduct(root, root)).hi / (2 * root));
+}
+
 // Whether hi + lo, rounded to one double, is the double nearest every value within error (a
 // share of hi) of it: it is, unless a point halfway between two doubles lies that near.
 bool Decided(Wide v, double error) {
@@ -271,12 +310,13 @@ Fixed operator/(const Fixed& a, uint32_t k) {
 }
 
 // Bit i of the magnitude, counted from the last place.
-bool Bit(const Fixed& magnitude, int i) { return i >= 0 && magnitude.limb[i / 32] >> (i % 32) & 1; }
+bool Bit(const Fixed& magnitude, int i) { return i >= 0 && i < kLimbs * 32 && magnitude.limb[i / 32] >> (i % 32) & 1; }
 
+// a 2^bits; a negative count shifts right, dropping the bits past the last place.
 Fixed ShiftedLeft(const Fixed& a, int bits) {
   const Fixed x = Magnitude(a);
   Fixed s = {};
-  for (int i = kLimbs * 32 - 1; i >= bits; --i)
+  for (int i = kLimbs * 32 - 1; i >= std::max(bits, 0); --i)
     if (Bit(x, i - bits)) s.limb[i / 32] |= uint32_t{1} << (i % 32);
   return WithSign(s, IsNegative(a));
 }
@@ -406,6 +446,89 @@ double SlowPow(double x, double y) {
   return std::ldexp(Nearest(exp), static_cast<int>(k));
 }
 
+// A positive value as m 2^e with m in [1, 2): a quotient or a root keeps its relative
+// precision however small the value is.
+struct Floating {
+  Fixed mantissa;
+  int exponent;
+};
+
+Floating ToFloating(double a) {
+  const int exponent = std::ilogb(a);
+  return {ToFixed(std::ldexp(a, -exponent)), exponent};
+}
+
+Floating Normalized(const Fixed& a) {
+  int top = kLimbs * 32 - 1;
+  while (!Bit(a, top)) --top;
+  const int exponent = top - kFractionBits;
+  return {ShiftedLeft(a, -exponent), exponent};
+}
+
+// By Newton's iteration for 1/sqrt m from the double's, each step doubling the bits.
+Floating SquareRoot(Floating a) {
+  if (a.exponent % 2) {
+    a.mantissa = ShiftedLeft(a.mantissa, 1);
+    --a.exponent;
+  }
+  const Fixed three = ToFixed(3);
+  Fixed r = ToFixed(1 / RoundedSqrt(Nearest(a.mantissa)));
+  for (int step = 0; step < 4; ++step) r = r * (three - a.mantissa * r * r) / 2;
+  Floating root = Normalized(a.mantissa * r);
+  root.exponent += a.exponent / 2;
+  return root;
+}
+
+// sqrt(1 - a^2) for 0 <= a < 1, from 1 - a, exact where a is not tiny.
+Floating SlowSqrtOneMinusSquare(double a) {
+  const Fixed one = FixedOne(), fixedA = ToFixed(a);
+  const Floating below = Normalized(one - fixedA);
+  Floating square = Normalized(below.mantissa * (one + fixedA));
+  square.exponent += below.exponent;
+  return SquareRoot(square);
+}
+
+// Angle's result for the same point. t = s 2^e <= 1 is the tangent, and
+// atan t = t/(1 + t^2) (1 + sum over n of (2n)!!/(2n+1)!! z^n) with z = t^2/(1 + t^2) <= 1/2,
+// each term at most half the one before.
+double SlowAngle(const Floating& y, const Floating& x, bool xNegative) {
+  const bool steep = y.exponent > x.exponent || (y.exponent == x.exponent && IsNegative(x.mantissa - y.mantissa));
+  const Floating& numerator = steep ? x : y;
+  const Floating& denominator = steep ? y : x;
+  const Fixed s = numerator.mantissa * Reciprocal(denominator.mantissa);
+  const int e = numerator.exponent - denominator.exponent;
+  const Fixed one = FixedOne();
+  const Fixed t = ShiftedLeft(s, e);
+  const Fixed r = Reciprocal(one + t * t);
+  const Fixed z = t * t * r;
+  Fixed term = one, sum = one;
+  for (uint32_t n = 1; !IsZero(term); ++n) {
+    term = term * z * (2 * n) / (2 * n + 1);
+    sum = sum + term;
+  }
+  const Fixed scaledAtan = s * r * sum;  // atan t / 2^e, to the last place whatever e is
+  if (!steep && !xNegative) return std::ldexp(Nearest(scaledAtan), e);
+  const Fixed atan = ShiftedLeft(scaledAtan, e);
+  const Fixed angle = steep ? kHalfPiFixed - atan : atan;
+  return Nearest(xNegative ? kHalfPiFixed * 2 - angle : angle);
+}
+
+// atan(y/x) for 0 < y/x < 2^-199, which is y/x less under 2^-398 of it. y and x have 53 bits,
+// so y/x is a double, or lies farther than that from every point halfway between two doubles,
+// or exactly on one between two subnormals: the division's rounding is the true value's, but
+// for such a tie, which the true value, a hair below, does not reach.
+double TinyAtan(double y, double x) {
+  const double q = y / x;
+  if (q == 0 || q >= 0x1p-1022) return q;
+  // In units of the least subnormal: y/x = n - 1/2 exactly where 2^1075 y = (2n - 1) x.
+  const double n = std::ldexp(q, 1074);
+  int ey, ex;
+  const double my = std::ldexp(std::frexp(y, &ey), 53), mx = std::ldexp(std::frexp(x, &ex), 53);
+  const Wide tie = TwoProduct(2 * n - 1, mx);
+  if (tie.hi == std::ldexp(my, ey - ex + 1075) && tie.lo == 0) return std::ldexp(n - 1, -1074);
+  return q;
+}
+
 }  // namespace
 
 #if defined(__SSE2__)
@@ -480,6 +603,60 @@ std::optional<double> RoundedPow(double x, double y) {
     return std::ldexp(power.value.hi, power.exponent);  // exact in the normal range
   if (const std::optional<double> exact = ExactPower(x, y)) return exact;
   return SlowPow(x, y);
+}
+
+}  // namespace newton
+
+namespace newton {
+
+namespace {
+
+// Of the fast path's angle, a share of it: about 2^-104 from the quotient and the series.
+constexpr double kAngleError = 0x1p-98;
+
+}  // namespace
+
+double RoundedAtan2(double y, double x) {
+  if (std::isnan(x) || std::isnan(y)) return x + y;
+  const double ay = std::fabs(y), ax = std::fabs(x);
+  const bool xNegative = std::signbit(x);
+  double angle;
+  if (ay == 0 || (ax == INFINITY && ay < INFINITY)) {
+    angle = xNegative ? kPiWide.hi : 0;
+  } else if (ax == 0 || ay == INFINITY) {
+    angle = ax < INFINITY ? kHalfPiWide.hi : xNegative ? 0x1.2d97c7f3321d2p+1 : 0x1.921fb54442d18p-1;
+  } else if (!xNegative && std::ilogb(ay) - std::ilogb(ax) < -200) {
+    angle = TinyAtan(ay, ax);
+  } else {
+    // Both scaled alike into range; a smaller one lost below the subnormals is far below the
+    // angle's last place.
+    const int scale = -std::max(std::ilogb(ay), std::ilogb(ax));
+    const Wide fast = Angle({std::ldexp(ay, scale), 0}, {std::ldexp(ax, scale), 0}, xNegative);
+    angle = Decided(fast, kAngleError) ? fast.hi : SlowAngle(ToFloating(ay), ToFloating(ax), xNegative);
+  }
+  return std::copysign(angle, y);
+}
+
+double RoundedAsin(double x) {
+  const double a = std::fabs(x);
+  if (std::isnan(x)) return x;
+  if (a > 1) return NAN;
+  // asin x = x + x^3/6 + ..., nearer x than half its ulp.
+  if (a < 0x1p-26) return x;
+  if (a == 1) return std::copysign(kHalfPiWide.hi, x);
+  const Wide fast = Angle({a, 0}, SqrtOneMinusSquare(a), false);
+  return std::copysign(
+      Decided(fast, kAngleError) ? fast.hi : SlowAngle(ToFloating(a), SlowSqrtOneMinusSquare(a), false), x);
+}
+
+double RoundedAcos(double x) {
+  const double a = std::fabs(x);
+  if (std::isnan(x)) return x;
+  if (a > 1) return NAN;
+  if (a == 0) return kHalfPiWide.hi;
+  if (a == 1) return x > 0 ? 0 : kPiWide.hi;
+  const Wide fast = Angle(SqrtOneMinusSquare(a), {a, 0}, x < 0);
+  return Decided(fast, kAngleError) ? fast.hi : SlowAngle(SlowSqrtOneMinusSquare(a), ToFloating(a), x < 0);
 }
 
 }  // namespace newton
