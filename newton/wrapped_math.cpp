@@ -47,4 +47,9 @@ double __wrap_pow(double x, double y) {
   return *z;
 }
 
+// Bullet's angles: the box-box contact's clipping, a kinematic body's turn, the constraints'.
+double __wrap_atan2(double y, double x) { return newton::RoundedAtan2(y, x); }
+double __wrap_asin(double x) { return newton::RoundedAsin(x); }
+double __wrap_acos(double x) { return newton::RoundedAcos(x); }
+
 }  // extern "C"

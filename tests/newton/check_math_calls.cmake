@@ -7,8 +7,7 @@ cmake_policy(SET CMP0057 NEW)
 set(wrapped sin cos pow)
 set(exact fabs floor ceil trunc round lround rint lrint nearbyint copysign modf fmod remainder frexp ldexp scalbn ilogb
     logb nextafter fmin fmax fdim)
-# Not yet correctly rounded: Bullet's constraint and quaternion angles.
-set(left_to_the_c_library acos asin atan2)
+set(left_to_the_c_library "")
 set(math_functions acos asin atan atan2 cos sin tan sincos acosh asinh atanh cosh sinh tanh exp exp2 expm1 log log10
     log1p log2 pow sqrt cbrt hypot erf erfc tgamma lgamma fma ${exact})
 
