@@ -79,4 +79,45 @@ TEST(WrappedMath, PowerIsTheNearestDouble) {
   }
 }
 
+// Each argument's arc sine, its arc cosine or both are rounded the wrong way by every C library.
+TEST(WrappedMath, ArcSineAndArcCosineAreTheNearestDoubles) {
+  struct Arc {
+    double x, asin, acos;
+  };
+  constexpr Arc kArcs[] = {
+      {-0x1.3a5f91cc61dbbp-1, -0x1.527fd62cbd1f9p-1, 0x1.1dafd02d50b0bp+1},
+      {-0x1.6b619ca19a036p-1, -0x1.9406b21f279d9p-1, 0x1.2e118729eb503p+1},
+      {-0x1.25d1aa4f04c27p-3, -0x1.26d61d2460552p-3, 0x1.b6fa78e8cedc3p+0},
+      {0x1.3909a5d7804e8p-2, 0x1.3e21713eeaffdp-2, 0x1.429758f488119p+0},
+      {-0x1.e84b5cba5dc14p-1, -0x1.43eb2cd16a6e9p+0, 0x1.6b05710ad6a01p+1},
+      {0x1.157ac25d0c766p-1, 0x1.2540933cce70dp-1, 0x1.fefed74bb7323p-1},
+  };
+  for (const Arc& a : kArcs) {
+    volatile double x = a.x;
+    const double arcSine = std::asin(x), arcCosine = std::acos(x);
+    EXPECT_EQ(arcSine, a.asin) << std::hexfloat << "asin " << a.x << " = " << arcSine << ", not " << a.asin;
+    EXPECT_EQ(arcCosine, a.acos) << std::hexfloat << "acos " << a.x << " = " << arcCosine << ", not " << a.acos;
+  }
+}
+
+// Every C library rounds each of these the wrong way; Bullet's box-box contact clips with it.
+TEST(WrappedMath, TwoArgumentArcTangentIsTheNearestDouble) {
+  struct Point {
+    double y, x, expected;
+  };
+  constexpr Point kPoints[] = {
+      {-0x1.46fe6a4ac9c8p+2, -0x1.ef9ca2c665947p+2, -0x1.4778cf088ca59p+1},
+      {-0x1.5532d912ca8a4p-4, -0x1.19179b212bdb4p-6, -0x1.c61f5240a4df3p+0},
+      {-0x1.b2dd26704838p-6, 0x1.cae9600e47e24p-4, -0x1.dc6357ad2f39fp-3},
+      {-0x1.b4a95f489d342p-1, 0x1.542d24ac1805p+1, -0x1.3dfab19fb0cf7p-2},
+      {-0x1.53f3c779e6eacp+1, -0x1.44527713f403ep+1, -0x1.2a94e77de3da1p+1},
+  };
+  for (const Point& a : kPoints) {
+    volatile double y = a.y, x = a.x;
+    const double angle = std::atan2(y, x);
+    EXPECT_EQ(angle, a.expected) << std::hexfloat << "atan2 " << a.y << ", " << a.x << " = " << angle << ", not "
+                                 << a.expected;
+  }
+}
+
 }  // namespace
