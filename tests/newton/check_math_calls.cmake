@@ -1,13 +1,12 @@
 # Fails when the library calls a C library math function that is neither sent to our correctly
-# rounded ones (sin, cos and pow appear only as the fallbacks past what those cover, sqrt and
-# sincos not at all), nor exact by its definition, nor one of those known to stay with the C
-# library. A new call, of Bullet's or ours, has to be judged and named here first.
+# rounded ones (sin, cos and pow appear only as the fallbacks past what those cover; sqrt,
+# sincos, atan2, asin and acos not at all) nor exact by its definition. A new call, of Bullet's
+# or ours, has to be judged and named here first.
 #   cmake -DLIBRARY=<libNewton.so> -DNM=<the target's nm> -P check_math_calls.cmake
 cmake_policy(SET CMP0057 NEW)
 set(wrapped sin cos pow)
 set(exact fabs floor ceil trunc round lround rint lrint nearbyint copysign modf fmod remainder frexp ldexp scalbn ilogb
     logb nextafter fmin fmax fdim)
-set(left_to_the_c_library "")
 set(math_functions acos asin atan atan2 cos sin tan sincos acosh asinh atanh cosh sinh tanh exp exp2 expm1 log log10
     log1p log2 pow sqrt cbrt hypot erf erfc tgamma lgamma fma ${exact})
 
@@ -26,7 +25,7 @@ foreach(entry IN LISTS undefined)
     continue()
   endif()
   list(APPEND calls ${name})
-  if(NOT name IN_LIST wrapped AND NOT name IN_LIST exact AND NOT name IN_LIST left_to_the_c_library)
+  if(NOT name IN_LIST wrapped AND NOT name IN_LIST exact)
     list(APPEND unjudged ${name})
   endif()
 endforeach()
