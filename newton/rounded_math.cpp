@@ -515,11 +515,11 @@ double SlowAngle(const Floating& y, const Floating& x, bool xNegative) {
 
 // atan(y/x) for 0 < y/x < 2^-199, which is y/x less under 2^-398 of it. y and x have 53 bits,
 // so y/x is a double, or lies farther than that from every point halfway between two doubles,
-// or exactly on one between two subnormals: the division's rounding is the true value's, but
+// or exactly on one below the least normal: the division's rounding is the true value's, but
 // for such a tie, which the true value, a hair below, does not reach.
 double TinyAtan(double y, double x) {
   const double q = y / x;
-  if (q == 0 || q >= 0x1p-1022) return q;
+  if (q == 0 || q > 0x1p-1022) return q;  // the least normal itself may be such a tie, rounded up
   // In units of the least subnormal: y/x = n - 1/2 exactly where 2^1075 y = (2n - 1) x.
   const double n = std::ldexp(q, 1074);
   int ey, ex;

@@ -292,7 +292,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(Atan2Case{"halfway_above_the_least_subnormal", 0x3p-1074, 2, 0x1p-1074},
                     Atan2Case{"halfway_by_a_divisor_of_three", -0x9p-1074, 6, -0x1p-1074},
                     Atan2Case{"halfway_from_a_normal_numerator", 0x1.8p-1060, 0x1p14, 0x1p-1074},
-                    Atan2Case{"halfway_below_an_even_subnormal", 0x5p-1074, 2, 0x2p-1074}),
+                    Atan2Case{"halfway_below_an_even_subnormal", 0x5p-1074, 2, 0x2p-1074},
+                    Atan2Case{"halfway_below_the_least_normal", 0x1.fffffffffffffp-1022, 2, 0x1.ffffffffffffep-1023}),
     [](const testing::TestParamInfo<Atan2Case>& info) { return info.param.name; });
 
 TEST(RoundedMath, DeclinesWhatItDoesNotCover) {
