@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -135,7 +134,7 @@ constexpr double kThreeQuartersPi = 0x1.2d97c7f3321d2p+1;
 
 // The same double, down to a zero's sign, or both NaN.
 bool Identical(double a, double b) {
-  return std::isnan(a) ? std::isnan(b) : std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b);
+  return std::isnan(a) ? std::isnan(b) : a == b && std::signbit(a) == std::signbit(b);
 }
 
 struct ArcCase {
